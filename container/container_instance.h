@@ -1,0 +1,51 @@
+// The state of one container on a host rectangle.
+#pragma once
+
+#include "document/block_record.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace pn {
+
+struct ContainerInstance {
+    HWND RectWnd = nullptr;
+    std::wstring RectName;
+    HWND ScrollHostWnd = nullptr;
+    WNDPROC PrevRectProc = nullptr;
+    BlockArray Blocks;
+    std::int32_t BlockGap = 0;
+    std::wstring VisibleSub;
+    std::wstring ContentText;
+    std::int32_t ScrollY = 0;
+    std::int32_t ContentHeight = 0;
+    std::int32_t ClientHeight = 0;
+    std::int32_t ClientWidth = 0;
+    COLORREF PageColor = 0;
+    std::int32_t Orientation = 0;  // 0 vertical, 1 horizontal
+    std::int32_t ScrollX = 0;
+    std::int32_t ContentWidth = 0;
+    std::int32_t ScrollbarMode = 0;  // 0 none, 1 horizontal, 2 vertical, 3 both
+    std::int32_t ScrollbarSize = 0;  // 0 = system metric
+    HWND HScrollBarWnd = nullptr;
+    bool AutoScrolling = false;
+    std::int32_t AutoSpeed = 0;  // tenths of a pixel per tick, 1 to 70
+    std::int32_t AutoAccum = 0;
+    bool AutoLoop = false;
+    bool AutoHideBar = false;
+    std::wstring PauseList;
+    std::int32_t PauseMs = 0;
+    bool Pausing = false;
+    DWORD PauseUntil = 0;
+    std::int32_t PaintedScrollY = 0;
+    std::int32_t PaintedScrollX = 0;
+
+    int BlockCount() const { return static_cast<int>(Blocks.size()); }
+
+    // State kept beyond the fields above by the layout, the scroll host and
+    // the automatic scroll; each owner documents its own.
+};
+
+}  // namespace pn

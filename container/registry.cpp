@@ -1,0 +1,7 @@
+#include "container/registry.h"
+
+namespace pn {
+
+void DestroyAllContainers() {}
+
+}  // namespace pn

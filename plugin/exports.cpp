@@ -1,0 +1,77 @@
+// The eight entry points the host calls. Each one catches everything at its
+// edge: a failure inside the plug-in becomes the documented result, never an
+// exception unwinding into the host.
+#include "actions/dispatcher.h"
+#include "editors/edit_action.h"
+#include "plugin/entry_points.h"
+
+using namespace pn;
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) noexcept {
+    try {
+        if (reason == DLL_PROCESS_ATTACH) OnProcessAttach(instance);
+        else if (reason == DLL_PROCESS_DETACH) OnProcessDetach();
+    } catch (...) {
+    }
+    return TRUE;
+}
+
+int WINAPI _nbInitPlugIn(HWND hostWindow, char** title, char** author, char** description) noexcept {
+    try {
+        return InitPlugIn(hostWindow, title, author, description);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WINAPI _nbRegisterPlugIn(AddActionFn addAction, int, GetVarFn getVar, SetVarFn setVar) noexcept {
+    try {
+        return RegisterPlugIn(addAction, getVar, setVar);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WINAPI _nbRegisterInterfaceAccess(InterfaceFn lookup) noexcept {
+    try {
+        return RegisterInterfaceAccess(lookup);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WINAPI _nbRegisterScriptProcessor(ScriptProcessorFn run) noexcept {
+    try {
+        return RegisterScriptProcessor(run);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WINAPI _nbMessage(int code, int) noexcept {
+    try {
+        return HandleMessage(code);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WINAPI _nbEditAction(int id, ParamArray params) noexcept {
+    try {
+        return EditActionParameters(id, params);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WINAPI _nbExecAction(int id, ParamArray params) noexcept {
+    try {
+        return DispatchAction(id, params);
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // extern "C"

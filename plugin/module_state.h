@@ -1,0 +1,50 @@
+// Module-wide state of the plug-in: the host's callbacks and the flags that
+// the entry points set. Everything here is touched on the host's UI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace pn {
+
+// The host's callbacks. Every one is stdcall with 32-bit arguments; the
+// results are never inspected.
+using AddActionFn = int(WINAPI*)(int id, const char* name, const char* hint, const unsigned char* types,
+                                 int zero, int count);
+using GetVarFn = int(WINAPI*)(const char* name, char** resultCell);
+using SetVarFn = int(WINAPI*)(const char* name, const char* value);
+using InterfaceFn = int(WINAPI*)(int request, char** cell);
+using ScriptProcessorFn = int(WINAPI*)(const char* line);
+
+struct HostServices {
+    AddActionFn AddAction = nullptr;
+    GetVarFn GetVar = nullptr;
+    SetVarFn SetVar = nullptr;
+    InterfaceFn nbInterface = nullptr;
+    ScriptProcessorFn ScriptProcessor = nullptr;
+};
+
+struct ModuleState {
+    HostServices Host;
+    HINSTANCE ModuleInstance = nullptr;
+    bool ActionsEnabled = true;
+    bool ProcessDetaching = false;
+    HMODULE RichEditLibrary = nullptr;
+};
+
+ModuleState& Module();
+
+// The instance handle for classes and windows: the DLL's own, recorded at
+// attach. Code linked into a test program without attach falls back to the
+// main module, which is then the one that owns the code.
+HINSTANCE ModuleInstanceHandle();
+
+// Resets the state to what attach establishes.
+void ResetModuleState(HINSTANCE instance);
+
+// The RichEdit library ("RICHEDIT50W"): loaded by initialisation and again
+// whenever text windows or the editor need the class and it is not held.
+void EnsureRichEditLoaded();
+
+}  // namespace pn

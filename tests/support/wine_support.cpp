@@ -1,0 +1,171 @@
+#include "tests/support/wine_support.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace pntest {
+
+void Pump(DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (ms) Sleep(1);
+    } while (GetTickCount() - start < ms);
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        Pump(0);
+        if (done()) return true;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+COLORREF ClientPixel(HWND wnd, int x, int y) {
+    RECT rc;
+    if (!GetClientRect(wnd, &rc) || x < 0 || y < 0 || x >= rc.right || y >= rc.bottom) return CLR_INVALID;
+    HDC screen = GetDC(wnd);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(mem),
+                 PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    const COLORREF c = GetPixel(mem, x, y);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(wnd, screen);
+    return c;
+}
+
+COLORREF ScreenPixel(HWND wnd, int x, int y) {
+    POINT pt{x, y};
+    ClientToScreen(wnd, &pt);
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, pt.x, pt.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+bool SaveWindowBitmap(HWND wnd, const std::wstring& path) {
+    RECT rc;
+    if (!GetWindowRect(wnd, &rc)) return false;
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    const DWORD imageSize = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + imageSize;
+    bi.bmiHeader.biSizeImage = imageSize;
+    bool written = false;
+    if (FILE* f = _wfopen(path.c_str(), L"wb")) {
+        written = fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
+                  fwrite(bits, 1, imageSize, f) == imageSize;
+        fclose(f);
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return written;
+}
+
+RECT RectInParent(HWND wnd) {
+    RECT rc{};
+    GetWindowRect(wnd, &rc);
+    MapWindowPoints(HWND_DESKTOP, GetParent(wnd), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+namespace {
+ModalDriver* g_driver = nullptr;
+}
+
+ModalDriver::ModalDriver(std::function<bool()> step, UINT periodMs, DWORD timeoutMs)
+    : step_(std::move(step)), deadline_(GetTickCount() + timeoutMs) {
+    g_driver = this;
+    timer_ = SetTimer(nullptr, 0, periodMs, &ModalDriver::Tick);
+}
+
+ModalDriver::~ModalDriver() {
+    if (timer_) KillTimer(nullptr, timer_);
+    if (g_driver == this) g_driver = nullptr;
+}
+
+void CALLBACK ModalDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    ModalDriver* d = g_driver;
+    if (!d || d->running_ || !d->timer_) return;
+    if (static_cast<LONG>(GetTickCount() - d->deadline_) >= 0) {
+        d->timedOut_ = true;
+        KillTimer(nullptr, d->timer_);
+        d->timer_ = 0;
+        // Whatever is modal now gets Escape and a close request.
+        HWND active = GetActiveWindow();
+        if (active) {
+            PostMessageW(active, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(active, WM_CLOSE, 0, 0);
+        }
+        return;
+    }
+    d->running_ = true;
+    const bool more = d->step_();
+    d->running_ = false;
+    if (!more && d->timer_) {
+        KillTimer(nullptr, d->timer_);
+        d->timer_ = 0;
+    }
+}
+
+namespace {
+struct FindData {
+    std::wstring caption;
+    HWND found = nullptr;
+    std::vector<HWND> all;
+};
+
+BOOL CALLBACK FindProc(HWND wnd, LPARAM lp) {
+    auto* data = reinterpret_cast<FindData*>(lp);
+    wchar_t text[512];
+    GetWindowTextW(wnd, text, 512);
+    if (data->caption == text) {
+        if (!data->found && IsWindowVisible(wnd)) data->found = wnd;
+        data->all.push_back(wnd);
+    }
+    return TRUE;
+}
+}  // namespace
+
+HWND FindTopLevel(const std::wstring& caption) {
+    FindData data{caption};
+    EnumThreadWindows(GetCurrentThreadId(), FindProc, reinterpret_cast<LPARAM>(&data));
+    return data.found;
+}
+
+void CloseDialogs(const std::wstring& caption) {
+    FindData data{caption};
+    EnumThreadWindows(GetCurrentThreadId(), FindProc, reinterpret_cast<LPARAM>(&data));
+    for (HWND wnd : data.all) PostMessageW(wnd, WM_CLOSE, 0, 0);
+}
+
+}  // namespace pntest

@@ -1,0 +1,60 @@
+// Helpers for tests that drive real windows under Wine: bounded message
+// pumping, waiting, pixels, screenshots and driving modal dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace pntest {
+
+// Dispatches pending messages of this thread for up to `ms` milliseconds.
+void Pump(DWORD ms = 0);
+
+// Pumps until `done` holds or `timeoutMs` passes; returns whether it held.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 2000);
+
+// The colour of a client pixel as the window paints it (printed into a
+// memory bitmap with WM_PRINT/PrintWindow-like painting of its tree), or
+// CLR_INVALID.
+COLORREF ClientPixel(HWND wnd, int x, int y);
+
+// The on-screen colour at a client point of the window, read from the screen DC.
+COLORREF ScreenPixel(HWND wnd, int x, int y);
+
+// Writes what the window shows on screen to a 24-bit BMP file.
+bool SaveWindowBitmap(HWND wnd, const std::wstring& path);
+
+// A window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND wnd);
+
+// Runs `step` from a thread timer every `periodMs` while a modal loop (a
+// dialog, a message box) owns the thread; the step returns false when done.
+// Stops by itself after `timeoutMs`, so a dialog that never closes cannot
+// hang the test run: the caller's modal call then returns and the test fails.
+class ModalDriver {
+public:
+    ModalDriver(std::function<bool()> step, UINT periodMs = 50, DWORD timeoutMs = 10000);
+    ~ModalDriver();
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+    bool timedOut() const { return timedOut_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    std::function<bool()> step_;
+    UINT_PTR timer_ = 0;
+    DWORD deadline_ = 0;
+    bool timedOut_ = false;
+    bool running_ = false;
+};
+
+// A visible top-level window of this process with the given caption, or null.
+HWND FindTopLevel(const std::wstring& caption);
+
+// Closes every top-level window of this thread whose caption matches: what a
+// driver does when its deadline passes.
+void CloseDialogs(const std::wstring& caption);
+
+}  // namespace pntest
