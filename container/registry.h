@@ -1,14 +1,35 @@
-// The registry of live containers and their creation and teardown.
+// The registry of live containers: creation on a host rectangle, lookup, and
+// the three teardowns (clear blocks, destroy one, destroy all).
 #pragma once
 
 #include "container/container_instance.h"
 
 #include <string>
+#include <vector>
 
 namespace pn {
 
-// Destroys every live container, in creation order. While the process
-// detaches only memory is released and no window function is called.
+void RegisterContainerClasses();
+
+// Builds a container on the rectangle (subclassed, scroll host created,
+// registered); null when it cannot be built.
+ContainerInstance* CreateContainerInstance(HWND rect, const std::wstring& contentText);
+// By the rectangle's "PN_INST" first, then by RectName in creation order.
+ContainerInstance* FindContainer(HWND rect, const std::wstring& name);
+void ClearContainerBlocks(ContainerInstance& c);
+void ForgetContainerWindows(ContainerInstance& c);
+void DestroyContainerInstance(ContainerInstance* c);
+// Every live container, in creation order. While the process detaches only
+// memory is released and no window function is called.
 void DestroyAllContainers();
+void PumpPendingMessages(int limit);
+
+// The registry slots in order (empty slots are null): the timer, destroy-all
+// and the name lookup walk them. 32 slots at first; the table grows when
+// all are taken.
+const std::vector<ContainerInstance*>& RegistrySlots();
+
+// The record a window carries in "PN_INST", or null.
+ContainerInstance* InstanceOf(HWND wnd);
 
 }  // namespace pn

@@ -1,0 +1,9 @@
+#include "container/auto_scroll.h"
+
+namespace pn {
+
+void StartAutoScrollTimer() {}
+void StopAutoScrollTimer() {}
+bool AutoScrollTimerRunning() { return false; }
+
+}  // namespace pn

@@ -1,0 +1,9 @@
+#include "container/layout.h"
+
+namespace pn {
+
+bool NavigatingBlocks = false;
+
+void LayoutContainer(ContainerInstance&) {}
+
+}  // namespace pn

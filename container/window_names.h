@@ -1,0 +1,19 @@
+// Names shared by the container's windows: classes, properties, the private
+// command message.
+#pragma once
+
+#include <windows.h>
+
+namespace pn {
+
+constexpr wchar_t kBlockHostClass[] = L"PN_BlockHost_v2";
+constexpr wchar_t kScrollHostClass[] = L"PN_ScrollHost_v2";
+
+constexpr wchar_t kPropInstance[] = L"PN_INST";     // ContainerInstance*: rectangle, scroll host, block hosts
+constexpr wchar_t kPropBlock[] = L"PN_BLK";         // BlockRecord*: block hosts
+constexpr wchar_t kPropOrigProc[] = L"PN_ORIGPROC"; // text windows: their procedure before subclassing
+constexpr wchar_t kPropMeasuredHeight[] = L"PN_MeasH";  // text windows, during a measurement
+
+constexpr UINT ContainerCommandMessage = WM_USER + 250;
+
+}  // namespace pn

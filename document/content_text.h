@@ -1,0 +1,41 @@
+// The content text: a "<Meta>" header and one "<Block" n ">" section of
+// key=value lines per block, and its one-line parameter form in which every
+// line end is written "~n". Window-free.
+#pragma once
+
+#include "document/block_record.h"
+
+#include <string>
+#include <string_view>
+
+namespace pn {
+
+std::wstring SerializeContentText(const BlockArray& blocks);
+
+// The blocks of a content text (LF line ends, as content loading prepares it).
+// Empty when the text has no section for block 0.
+BlockArray ParseContentText(std::wstring_view text);
+
+int CountBlockSections(std::wstring_view text);
+std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,
+                           std::wstring_view defaultText);
+
+std::wstring EncodeContentParameter(std::wstring_view text);
+std::wstring DecodeContentParameter(std::wstring_view parameter);
+
+// What content loading does before parsing: "~n" or "~N", CR LF and lone CR
+// all become LF.
+std::wstring NormalizeContentLineEnds(std::wstring_view text);
+
+// The text half of removing block `index` from a serialized content text: its
+// section cut out and the remaining sections renumbered from 0.
+std::wstring RemoveBlockSection(std::wstring_view serialized, int index);
+
+ColorRef ParseHexColor(std::wstring_view text);
+std::wstring ColorToHex(ColorRef color);
+
+// A block with every persistent field at the parser's default, named for
+// block number `index`.
+BlockRecord DefaultBlock(int index);
+
+}  // namespace pn
