@@ -149,3 +149,20 @@ TEST(messages_and_unknown_actions) {
     }
     h.Unload();
 }
+
+TEST(file_properties_name_the_plugin) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(L"Panelora.dll", &ignored);
+    if (!ok(size > 0, "Panelora.dll has no version resource (error %lu)", GetLastError())) return;
+    std::vector<unsigned char> data(size);
+    ok(GetFileVersionInfoW(L"Panelora.dll", 0, size, data.data()), "GetFileVersionInfoW failed");
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (ok(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed, "no fixed info"))
+        ok(HIWORD(fixed->dwFileVersionMS) == 3 && LOWORD(fixed->dwFileVersionMS) == 1, "file version %u.%u",
+           HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS));
+    wchar_t* product = nullptr;
+    if (ok(VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\ProductName", reinterpret_cast<void**>(&product),
+                          &length) && product, "no product name"))
+        ok(std::wstring(product) == L"Panelora", "product name '%s'", pntest::Show(std::wstring(product)).c_str());
+}
