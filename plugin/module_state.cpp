@@ -24,4 +24,14 @@ void EnsureRichEditLoaded() {
     if (!m.RichEditLibrary) m.RichEditLibrary = LoadLibraryW(L"riched20.dll");
 }
 
+void PinModuleWhileWindowsExist() {
+    static bool pinned = false;
+    if (pinned) return;
+    HMODULE self = nullptr;
+    // Code linked into a program rather than a DLL pins that program, which
+    // is harmless.
+    pinned = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                                reinterpret_cast<LPCWSTR>(&PinModuleWhileWindowsExist), &self) != FALSE;
+}
+
 }  // namespace pn

@@ -47,4 +47,10 @@ void ResetModuleState(HINSTANCE instance);
 // whenever text windows or the editor need the class and it is not held.
 void EnsureRichEditLoaded();
 
+// Once the plug-in has windows of its own in the host's page (subclassed
+// rectangles, container windows), the host unloading the library would leave
+// those windows calling code that is gone. From the first such window on, the
+// library therefore stays loaded until the process ends.
+void PinModuleWhileWindowsExist();
+
 }  // namespace pn
