@@ -1,0 +1,96 @@
+#include "container/scroll_geometry.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pn {
+
+std::int32_t SaturateToInt32(std::int64_t value) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(value, lo, hi));
+}
+
+int ScrollbarThickness(int configured, int systemMetric) { return configured > 0 ? configured : systemMetric; }
+
+namespace {
+
+std::int64_t VerticalChrome(const BlockRecord& b) {
+    return std::int64_t{b.Pad[1]} + b.Pad[3] + 2 * std::int64_t{b.BorderW};
+}
+
+}  // namespace
+
+int VerticalTextWidth(const BlockRecord& b, int width) {
+    const std::int64_t tw = std::int64_t{width} - b.Pad[0] - b.Pad[2] - 2 * std::int64_t{b.BorderW};
+    return SaturateToInt32(std::max<std::int64_t>(tw, 1));
+}
+
+BlockBox VerticalBlockBox(const BlockRecord& b, int width, int visibleHeight, int measuredText) {
+    const std::int64_t chrome = VerticalChrome(b);
+    // What fills the view: the visible height less the block's margins and chrome.
+    const std::int64_t fill = std::int64_t{visibleHeight} - b.Margin[0] - b.Margin[1] - chrome;
+
+    std::int64_t content = b.MinHeight;
+    if (b.Kind == 1) {
+        content = b.BlockSize > 0 ? std::int64_t{b.BlockSize} : std::max<std::int64_t>(fill, 1);
+    } else if (measuredText >= 0) {
+        if (measuredText > content) content = measuredText;
+        if (!b.BgImgPath.empty() && b.BlockSize == 0 && fill > content) content = fill;
+    }
+    if (b.BlockSize > 0 && content < b.BlockSize) content = b.BlockSize;
+
+    std::int64_t height = content + chrome;
+    if (height < b.MinHeight) height = b.MinHeight;
+
+    BlockBox box;
+    box.Width = width;
+    box.Height = SaturateToInt32(height);
+    box.TextX = SaturateToInt32(std::int64_t{b.Pad[0]} + b.BorderW);
+    box.TextY = SaturateToInt32(std::int64_t{b.Pad[1]} + b.BorderW);
+    box.TextWidth = VerticalTextWidth(b, width);
+    box.TextHeight = SaturateToInt32(std::max<std::int64_t>(height - chrome, 1));
+    return box;
+}
+
+int HorizontalBlockWidth(int blockSize) { return blockSize < 20 ? 200 : blockSize; }
+
+HorizontalBox HorizontalBlockBox(const BlockRecord& b, int availableHeight, int barWidth) {
+    HorizontalBox out;
+    BlockBox& box = out.Box;
+    box.Width = HorizontalBlockWidth(b.BlockSize);
+    box.Height = availableHeight < b.MinHeight ? b.MinHeight : availableHeight;
+    const std::int64_t border2 = 2 * std::int64_t{b.BorderW};
+    box.TextX = SaturateToInt32(std::int64_t{b.Pad[0]} + b.BorderW);
+    box.TextY = SaturateToInt32(std::int64_t{b.Pad[1]} + b.BorderW);
+    const std::int64_t tw = std::int64_t{box.Width} - b.Pad[0] - b.Pad[2] - border2 - barWidth;
+    const std::int64_t th = std::int64_t{box.Height} - b.Pad[1] - b.Pad[3] - border2;
+    // The bar takes the text height before the at-least-1 rule, as it is placed.
+    out.BarX = SaturateToInt32(box.TextX + tw);
+    out.BarHeight = SaturateToInt32(th);
+    box.TextWidth = SaturateToInt32(std::max<std::int64_t>(tw, 1));
+    box.TextHeight = SaturateToInt32(std::max<std::int64_t>(th, 1));
+    return out;
+}
+
+int ClampScroll(std::int64_t position, int content, int client) {
+    if (position < 0) position = 0;
+    const std::int64_t limit = std::max<std::int64_t>(std::int64_t{content} - client, 0);
+    if (position > limit) position = limit;
+    return SaturateToInt32(position);
+}
+
+int WheelScrollPixels(std::int32_t& remainder, int delta) {
+    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
+    const std::int64_t total = std::int64_t{remainder} + std::int64_t{delta} * 40;
+    remainder = static_cast<std::int32_t>(total % 120);
+    return SaturateToInt32(-(total / 120));
+}
+
+bool BlockInView(int top, int height, int viewTop, int viewHeight) {
+    const std::int64_t bottom = std::int64_t{top} + height;
+    const std::int64_t viewBottom = std::int64_t{viewTop} + viewHeight;
+    return bottom > viewTop && top < viewBottom;
+}
+
+}  // namespace pn

@@ -1,0 +1,65 @@
+// Window-free arithmetic of the layout and the scroll host: block boxes in
+// both orientations, scroll clamping, the wheel's pixel step with its carried
+// remainder, and the in-view test.
+#pragma once
+
+#include "document/block_record.h"
+
+#include <cstdint>
+
+namespace pn {
+
+// Values from the content text reach the layout unclamped (negative padding,
+// huge minimum heights), so sums are formed in 64 bits and brought back here.
+std::int32_t SaturateToInt32(std::int64_t value);
+
+// `configured` when positive, otherwise the system's metric.
+int ScrollbarThickness(int configured, int systemMetric);
+
+// A block's box and the text window's rectangle inside it, in block host
+// client coordinates.
+struct BlockBox {
+    int Width = 0;
+    int Height = 0;
+    int TextX = 0;
+    int TextY = 0;
+    int TextWidth = 1;
+    int TextHeight = 1;
+};
+
+// Vertical orientation. The text width a block of `width` gives its text
+// window (at least 1); measured once per width.
+int VerticalTextWidth(const BlockRecord& b, int width);
+// measuredText: the text window's measured height, or a negative value when
+// the block has no text window. visibleHeight: the view height above the
+// container's horizontal bar.
+BlockBox VerticalBlockBox(const BlockRecord& b, int width, int visibleHeight, int measuredText);
+
+// Horizontal orientation: width from BlockSize (below 20 gives 200).
+int HorizontalBlockWidth(int blockSize);
+// barWidth: the block scroll bar's thickness, 0 when it has none. The text
+// rectangle leaves room for the bar to its right; the bar's own place is
+// (BarX, TextY, barWidth, BarHeight), taken before the text rectangle is
+// raised to at least 1 x 1.
+struct HorizontalBox {
+    BlockBox Box;
+    int BarX = 0;
+    int BarHeight = 0;
+};
+HorizontalBox HorizontalBlockBox(const BlockRecord& b, int availableHeight, int barWidth);
+
+// 0 ... max(content - client, 0), the lower bound first.
+int ClampScroll(std::int64_t position, int content, int client);
+
+// Pixels the scroll position moves for one wheel message of `delta` (120 per
+// notch, positive away from the user, which scrolls up). A full notch is
+// exactly 40 pixels; smaller deltas of high-resolution wheels and touchpads
+// move in proportion, and what is below one pixel is carried in `remainder`
+// (in 1/120 pixel) to the next message. Turning back drops the carry.
+int WheelScrollPixels(std::int32_t& remainder, int delta);
+
+// The block [top, top + height) meets the view [viewTop, viewTop + viewHeight);
+// touching an edge does not count.
+bool BlockInView(int top, int height, int viewTop, int viewHeight);
+
+}  // namespace pn

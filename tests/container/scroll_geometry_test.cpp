@@ -1,0 +1,146 @@
+// Block boxes, scroll clamping, the wheel's carried remainder and the in-view
+// test, without windows.
+#include "container/scroll_geometry.h"
+#include "tests/support/check.h"
+
+#include <climits>
+
+namespace {
+
+pn::BlockRecord Block(int kind, int minHeight, int blockSize, int border, bool bgImage = false) {
+    pn::BlockRecord b;
+    b.Kind = kind;
+    b.MinHeight = minHeight;
+    b.BlockSize = blockSize;
+    b.BorderW = border;
+    b.Pad[0] = 10; b.Pad[1] = 8; b.Pad[2] = 10; b.Pad[3] = 8;
+    b.Margin[0] = 0; b.Margin[1] = 8;
+    if (bgImage) b.BgImgPath = L"bg.png";
+    return b;
+}
+
+}  // namespace
+
+TEST(vertical_block_heights) {
+    // Chrome is padding 8 + 8 plus twice the border; the view is 300 high.
+    struct Case {
+        const char* name;
+        pn::BlockRecord block;
+        int measured;  // -1: no text window
+        int height;
+        int textHeight;
+        int view = 300;
+    } cases[] = {
+        {"short text starts at MinHeight", Block(0, 20, 0, 1), 5, 20 + 18, 20},
+        {"tall text grows", Block(0, 20, 0, 1), 90, 90 + 18, 90},
+        {"BlockSize raises short text", Block(0, 20, 50, 0), 30, 50 + 16, 50},
+        {"BlockSize does not cut tall text", Block(0, 20, 50, 0), 80, 80 + 16, 80},
+        {"no text window keeps MinHeight", Block(0, 20, 0, 0, true), -1, 20 + 16, 20},
+        {"background picture fills the view", Block(0, 20, 0, 0, true), 30, 300 - 8, 300 - 8 - 16},
+        {"background picture with BlockSize is not stretched", Block(0, 20, 40, 0, true), 30, 40 + 16, 40},
+        {"image fills the view less its margins", Block(1, 20, 0, 2), -1, 300 - 8, 300 - 8 - 20},
+        {"image with BlockSize", Block(1, 20, 30, 2), -1, 30 + 20, 30},
+        {"image never below MinHeight in total", Block(1, 100, 30, 0), -1, 100, 100 - 16},
+        {"image in a view too small still gets 1", Block(1, 0, 0, 0), -1, 1 + 16, 1, 10},
+    };
+    for (const auto& c : cases) {
+        const int view = c.view;
+        const pn::BlockBox box = pn::VerticalBlockBox(c.block, 200, view, c.measured);
+        ok(box.Height == c.height && box.TextHeight == c.textHeight,
+           "%s: measured %d, view %d: height %d text %d, expected %d text %d", c.name, c.measured, view, box.Height,
+           box.TextHeight, c.height, c.textHeight);
+    }
+    const pn::BlockBox box = pn::VerticalBlockBox(Block(0, 20, 0, 3), 200, 300, 10);
+    ok(box.TextX == 13 && box.TextY == 11 && box.TextWidth == 200 - 20 - 6 && box.Width == 200,
+       "text rect (%d,%d) width %d block width %d", box.TextX, box.TextY, box.TextWidth, box.Width);
+}
+
+TEST(hostile_values_do_not_overflow) {
+    pn::BlockRecord b = Block(0, INT_MAX, INT_MAX, INT_MAX);
+    b.Pad[0] = INT_MIN; b.Pad[3] = INT_MAX;
+    const pn::BlockBox v = pn::VerticalBlockBox(b, 200, 300, INT_MAX);
+    ok(v.Height == INT_MAX && v.TextWidth >= 1 && v.TextHeight >= 1, "vertical: height %d text %dx%d", v.Height,
+       v.TextWidth, v.TextHeight);
+    const pn::HorizontalBox h = pn::HorizontalBlockBox(b, 300, 17);
+    ok(h.Box.TextWidth >= 1 && h.Box.TextHeight >= 1, "horizontal: text %dx%d", h.Box.TextWidth, h.Box.TextHeight);
+    ok(pn::VerticalTextWidth(b, 200) >= 1, "text width below 1");
+}
+
+TEST(horizontal_blocks) {
+    struct Case {
+        int blockSize;
+        int width;
+    } widths[] = {{0, 200}, {19, 200}, {-5, 200}, {20, 20}, {350, 350}};
+    for (const auto& c : widths)
+        ok(pn::HorizontalBlockWidth(c.blockSize) == c.width, "BlockSize %d: width %d, expected %d", c.blockSize,
+           pn::HorizontalBlockWidth(c.blockSize), c.width);
+
+    const pn::HorizontalBox withBar = pn::HorizontalBlockBox(Block(0, 20, 0, 1), 150, 17);
+    ok(withBar.Box.Height == 150 && withBar.Box.TextWidth == 200 - 22 - 17 && withBar.BarX == 11 + 161 &&
+           withBar.BarHeight == 150 - 18,
+       "with bar: height %d text width %d bar x %d height %d", withBar.Box.Height, withBar.Box.TextWidth,
+       withBar.BarX, withBar.BarHeight);
+    const pn::HorizontalBox low = pn::HorizontalBlockBox(Block(0, 80, 0, 0), 50, 0);
+    ok(low.Box.Height == 80 && low.Box.TextHeight == 64, "MinHeight above the available height: %d text %d",
+       low.Box.Height, low.Box.TextHeight);
+}
+
+TEST(scroll_clamp_and_thickness) {
+    struct Case {
+        long long position;
+        int content, client, expected;
+    } cases[] = {{-5, 500, 100, 0}, {450, 500, 100, 400}, {200, 500, 100, 200},
+                 {50, 80, 100, 0},  {1LL << 40, 500, 100, 400}};
+    for (const auto& c : cases)
+        ok(pn::ClampScroll(c.position, c.content, c.client) == c.expected, "clamp %lld in %d/%d: %d, expected %d",
+           c.position, c.content, c.client, pn::ClampScroll(c.position, c.content, c.client), c.expected);
+    ok(pn::ScrollbarThickness(0, 17) == 17 && pn::ScrollbarThickness(-3, 17) == 17 &&
+           pn::ScrollbarThickness(30, 17) == 30,
+       "thickness");
+}
+
+TEST(wheel_keeps_the_remainder) {
+    struct Case {
+        const char* name;
+        int deltas[6];
+        int count;
+        int totalPixels;
+        int remainderAfter;
+    } cases[] = {
+        {"one notch down", {-120}, 1, 40, 0},
+        {"one notch up", {120}, 1, -40, 0},
+        {"two notches in one message", {-240}, 1, 80, 0},
+        {"four touchpad quarters make a notch", {-30, -30, -30, -30}, 4, 40, 0},
+        {"tiny deltas add up", {-1, -1, -1}, 3, 1, 0},
+        {"half a notch then turning back drops the carry", {-61, 1}, 2, 20, 40},
+        {"odd delta carries the fraction", {-100}, 1, 33, -40},
+    };
+    for (const auto& c : cases) {
+        std::int32_t remainder = 0;
+        int total = 0;
+        for (int i = 0; i < c.count; ++i) total += pn::WheelScrollPixels(remainder, c.deltas[i]);
+        ok(total == c.totalPixels && remainder == c.remainderAfter, "%s: moved %d (remainder %d), expected %d (%d)",
+           c.name, total, static_cast<int>(remainder), c.totalPixels, c.remainderAfter);
+    }
+}
+
+TEST(in_view_edges_are_strict) {
+    struct Case {
+        const char* name;
+        int top, height, viewTop, viewHeight;
+        bool expected;
+    } cases[] = {
+        {"bottom on the view top", 0, 100, 100, 200, false},
+        {"top on the view bottom", 300, 50, 100, 200, false},
+        {"one pixel inside at the top", 0, 101, 100, 200, true},
+        {"one pixel inside at the bottom", 299, 50, 100, 200, true},
+        {"covers the view", 0, 1000, 100, 200, true},
+        {"empty block inside", 150, 0, 100, 200, true},
+        {"huge values", INT_MAX - 1, 10, INT_MAX - 5, 100, true},
+    };
+    for (const auto& c : cases) {
+        const bool got = pn::BlockInView(c.top, c.height, c.viewTop, c.viewHeight);
+        ok(got == c.expected, "%s: block %d+%d view %d+%d: %d, expected %d", c.name, c.top, c.height, c.viewTop,
+           c.viewHeight, got, c.expected);
+    }
+}
