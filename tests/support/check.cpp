@@ -100,12 +100,21 @@ std::string Show(const std::wstring& text) {
 const char* CurrentTest() { return g_current; }
 
 int RunAll(int argc, char** argv) {
-    // Optional arguments pick tests by name.
+    // Optional arguments pick tests by name; "--option value" pairs are the
+    // tests' own.
+    std::vector<const char*> names;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0) {
+            ++i;
+            continue;
+        }
+        names.push_back(argv[i]);
+    }
     int ran = 0;
     for (const Test& test : Tests()) {
-        bool wanted = argc <= 1;
-        for (int i = 1; i < argc; ++i)
-            if (std::strcmp(argv[i], test.name) == 0) wanted = true;
+        bool wanted = names.empty();
+        for (const char* name : names)
+            if (std::strcmp(name, test.name) == 0) wanted = true;
         if (!wanted) continue;
         g_current = test.name;
         const long before = g_failures;
