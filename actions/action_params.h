@@ -1,0 +1,46 @@
+// Reading an action's parameters and finding the container and block they
+// name: the lookups every run-time action shares.
+#pragma once
+
+#include "container/container_instance.h"
+#include "plugin/host_bridge.h"
+
+#include <string>
+
+namespace pn {
+
+// The parameter as the host gave it (a null cell reads as empty text).
+std::wstring ParamText(ParamArray params, int index);
+// Leading and trailing spaces removed (tabs kept).
+std::wstring ParamTrimmed(ParamArray params, int index);
+// Trimmed and lower-cased with the system's locale-aware lower-casing, so a
+// keyword matches whatever the case of its letters and the spaces around it.
+std::wstring ParamKeyword(ParamArray params, int index);
+
+// The window the host resolves `name` to, or null. A number that is not a
+// window (a closed page, a host that answers with garbage) counts as none, so
+// no window function is ever applied to it.
+HWND RectangleForName(const std::wstring& name);
+
+// The rectangle the host knows by `name`, and the container on it.
+struct NamedContainer {
+    HWND rect = nullptr;
+    ContainerInstance* record = nullptr;
+};
+NamedContainer ContainerForName(const std::wstring& name);
+
+// The block a script names: exact name first, then a valid index; -1 if none.
+int ResolveBlockIndex(const ContainerInstance& c, const std::wstring& text);
+
+// A record whose scroll host the host has destroyed (it closed the page) or
+// that belongs to another window must not be used: its handles are stale.
+bool IsStaleRecord(const ContainerInstance& c, HWND rect);
+
+// Destroys the record on `rect` and removes its "PN_INST". A stale record has
+// its dead handles forgotten first; when the rectangle itself is still the
+// record's, the rectangle keeps the way back to its own window procedure, so
+// that it is never left subclassed by a procedure whose record is gone (a
+// later container would otherwise subclass it a second time and call itself).
+void RetireRecord(ContainerInstance* c, HWND rect);
+
+}  // namespace pn

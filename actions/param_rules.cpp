@@ -1,0 +1,92 @@
+#include "actions/param_rules.h"
+
+#include "document/text_values.h"
+
+#include <algorithm>
+
+namespace pn {
+
+std::int32_t OrientationFromKeyword(std::wstring_view keyword) { return keyword == L"horizontal" ? 1 : 0; }
+
+std::int32_t ScrollbarModeFromKeyword(std::wstring_view keyword) {
+    if (keyword == L"none") return 0;
+    if (keyword == L"horizontal") return 1;
+    if (keyword == L"both") return 3;
+    return 2;  // "vertical", and every empty or misspelt text
+}
+
+std::int32_t ScrollbarSizeFromText(std::wstring_view text) { return std::clamp(ReadNumber(text), 0, 100); }
+
+std::int32_t BlockGapFromText(std::wstring_view text) {
+    if (text.empty()) return kDefaultBlockGap;
+    return std::clamp(ReadNumber(text), 0, 200);
+}
+
+std::int32_t ScrollLimit(std::int32_t content, std::int32_t client) {
+    const std::int64_t limit = static_cast<std::int64_t>(content) - client;
+    if (limit <= 0) return 0;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(limit, INT32_MAX));
+}
+
+std::int32_t ClampScroll(std::int64_t position, std::int32_t limit) {
+    if (position < 0) position = 0;
+    if (position > limit) position = limit;
+    return static_cast<std::int32_t>(position);
+}
+
+std::int32_t PageStep(std::int32_t client) { return client - kLineStep < kLineStep ? client : client - kLineStep; }
+
+std::int32_t ScrollTarget(ScrollAxis axis, std::wstring_view keyword, std::int32_t current, std::int32_t limit,
+                          std::int32_t client) {
+    const bool vertical = axis == ScrollAxis::Vertical;
+    const std::int64_t now = current;
+    const std::int64_t page = PageStep(client);
+    std::int64_t wanted;
+    if (keyword == (vertical ? L"top" : L"left"))
+        wanted = 0;
+    else if (keyword == (vertical ? L"bottom" : L"right"))
+        wanted = limit;
+    else if (keyword == (vertical ? L"up" : L"lineleft"))
+        wanted = now - kLineStep;
+    else if (keyword == (vertical ? L"down" : L"lineright"))
+        wanted = now + kLineStep;
+    else if (keyword == (vertical ? L"pageup" : L"pageleft"))
+        wanted = now - page;
+    else if (keyword == (vertical ? L"pagedown" : L"pageright"))
+        wanted = now + page;
+    else
+        wanted = ReadNumber(keyword);
+    return ClampScroll(wanted, limit);
+}
+
+int FindBlockIndex(const BlockArray& blocks, std::wstring_view text) {
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i].Name == text) return static_cast<int>(i);
+    const std::int32_t n = ReadNumber(text);
+    if (n >= 0 && static_cast<std::size_t>(n) < blocks.size()) return n;
+    return -1;
+}
+
+int NextBlockTarget(const std::vector<NavStop>& stops, std::int32_t position) {
+    const std::int64_t beyond = static_cast<std::int64_t>(position) + kNavigationTolerance;
+    int firstVisible = -1;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (stops[i].hidden) continue;
+        if (firstVisible < 0) firstVisible = static_cast<int>(i);
+        if (stops[i].start > beyond) return static_cast<int>(i);
+    }
+    return firstVisible;
+}
+
+int PrevBlockTarget(const std::vector<NavStop>& stops, std::int32_t position) {
+    const std::int64_t before = static_cast<std::int64_t>(position) - kNavigationTolerance;
+    int lastVisible = -1;
+    for (std::size_t i = stops.size(); i-- > 0;) {
+        if (stops[i].hidden) continue;
+        if (lastVisible < 0) lastVisible = static_cast<int>(i);
+        if (stops[i].start < before) return static_cast<int>(i);
+    }
+    return lastVisible;
+}
+
+}  // namespace pn

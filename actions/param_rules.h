@@ -1,0 +1,63 @@
+// The window-free rules of the run-time actions: how their keyword and number
+// parameters read, the scroll arithmetic and which block navigation goes to.
+// Keywords arrive already trimmed and lower-cased (the Win32 layer does that
+// with the system's locale-aware lower-casing).
+#pragma once
+
+#include "document/block_record.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pn {
+
+constexpr std::int32_t kLineStep = 40;
+// A block counts as after or before the current position only beyond this.
+constexpr std::int32_t kNavigationTolerance = 4;
+constexpr std::int32_t kDefaultBlockGap = 8;
+
+// 1 for "horizontal", else 0 (vertical).
+std::int32_t OrientationFromKeyword(std::wstring_view keyword);
+// "none" 0, "horizontal" 1, "vertical" 2, "both" 3; anything else 2.
+std::int32_t ScrollbarModeFromKeyword(std::wstring_view keyword);
+// The scroll-bar thickness parameter (trimmed text), limited to 0 ... 100.
+std::int32_t ScrollbarSizeFromText(std::wstring_view text);
+// The gap parameter (trimmed text): empty gives 8; limited to 0 ... 200.
+std::int32_t BlockGapFromText(std::wstring_view text);
+
+// max(0, content - client), without overflow for any pair of 32-bit values.
+std::int32_t ScrollLimit(std::int32_t content, std::int32_t client);
+// A wanted position, negative raised to 0 first, then lowered to the limit.
+std::int32_t ClampScroll(std::int64_t position, std::int32_t limit);
+// The client extent less one line step; the whole extent when that is below 40.
+std::int32_t PageStep(std::int32_t client);
+
+enum class ScrollAxis { Vertical, Horizontal };
+
+// The new position for a pnSetScrollPos parameter (trimmed, lower-cased, not
+// empty) on one axis: the axis's keywords, else the text's integer value;
+// always within 0 ... limit. The other axis's keywords read as 0.
+std::int32_t ScrollTarget(ScrollAxis axis, std::wstring_view keyword, std::int32_t current, std::int32_t limit,
+                          std::int32_t client);
+
+// The first block, in array order, whose Name is exactly the text; otherwise
+// the text's integer value when it is a valid index; otherwise -1.
+int FindBlockIndex(const BlockArray& blocks, std::wstring_view text);
+
+// What navigation knows of a block: where it starts along the container's
+// orientation and whether it is hidden.
+struct NavStop {
+    std::int32_t start;
+    bool hidden;
+};
+
+// The block pnPaneloraGoNext goes to from `position`: the first visible block
+// starting more than the tolerance after it, else the first visible block
+// (wrap); -1 when every block is hidden.
+int NextBlockTarget(const std::vector<NavStop>& stops, std::int32_t position);
+// The mirror for pnPaneloraGoPrev: the last visible block starting more than
+// the tolerance before `position`, else the last visible block.
+int PrevBlockTarget(const std::vector<NavStop>& stops, std::int32_t position);
+
+}  // namespace pn
