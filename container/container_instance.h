@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pn {
 
@@ -46,6 +47,30 @@ struct ContainerInstance {
 
     // State kept beyond the fields above by the layout, the scroll host and
     // the automatic scroll; each owner documents its own.
+
+    // Layout (container/layout.cpp): a layout asked for while one runs (the
+    // size change that showing or hiding the vertical bar causes) is run once
+    // more after it instead of nesting. LayoutPasses counts the passes run,
+    // so that a resize can be seen to settle.
+    bool LayoutRunning = false;
+    bool LayoutPending = false;
+    std::int32_t LayoutPasses = 0;
+    // Layout: per block index, the text window measured last, the width it
+    // was measured at and its height, and the host window and size it was
+    // last given, so that scrolling neither measures again nor touches
+    // windows far from the view.
+    struct LayoutMemo {
+        HWND Text = nullptr;
+        std::int32_t TextWidth = -1;
+        std::int32_t TextHeight = 0;
+        HWND Host = nullptr;
+        std::int32_t Width = -1;
+        std::int32_t Height = -1;
+    };
+    std::vector<LayoutMemo> LayoutMemos;
+    // Scroll host (container/scroll_host.cpp): the part of the wheel's
+    // movement below one pixel, in 1/120 pixel, carried to the next message.
+    std::int32_t WheelRemainder = 0;
 };
 
 }  // namespace pn

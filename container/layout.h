@@ -9,6 +9,20 @@ namespace pn {
 // horizontal container without a horizontal bar keeps the position they set.
 extern bool NavigatingBlocks;
 
+// Safe at any time; does nothing without a scroll host or blocks. Called
+// from inside itself (a size change during a layout), it only notes that
+// one more pass is wanted, which the running call makes when it is done.
 void LayoutContainer(ContainerInstance& c);
+
+// The container's horizontal bar is wanted (scroll-bar modes 1 and 3).
+bool WantsHorizontalBar(const ContainerInstance& c);
+// The height of the view above the container's horizontal bar in vertical
+// orientation; the client height otherwise.
+int VisibleViewHeight(const ContainerInstance& c);
+
+// Text windows are measured once per width. Code that changes the text or
+// the format of a live text window calls this so the next layout measures
+// them all again.
+void ForgetTextMeasures(ContainerInstance& c);
 
 }  // namespace pn

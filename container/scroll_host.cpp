@@ -1,12 +1,271 @@
 #include "container/scroll_host.h"
 
+#include "container/layout.h"
+#include "container/registry.h"
+#include "container/scroll_geometry.h"
+#include "container/visibility.h"
+
+#include <cstdint>
+
 namespace pn {
 
-LRESULT CALLBACK ScrollHostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+namespace {
+
+constexpr int kBarLineStep = 20;
+constexpr int kKeyLineStep = 40;
+// The automatic paint places blocks this far outside the view too.
+constexpr int kCullMargin = 80;
+
+bool VerticalAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 2 || c.ScrollbarMode == 3; }
+bool HorizontalAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 1 || c.ScrollbarMode == 3; }
+
+void ClampVertical(ContainerInstance& c) { c.ScrollY = ClampScroll(c.ScrollY, c.ContentHeight, VisibleViewHeight(c)); }
+void ClampHorizontal(ContainerInstance& c) { c.ScrollX = ClampScroll(c.ScrollX, c.ContentWidth, c.ClientWidth); }
+
+void Invalidate(const ContainerInstance& c) {
+    if (c.ScrollHostWnd) InvalidateRect(c.ScrollHostWnd, nullptr, TRUE);
+}
+
+// The thumb position of a drag. The message carries only 16 bits, which
+// content taller than 65,535 pixels outgrows, so the bar's own 32-bit track
+// position is taken; it stands for the message only when its low 16 bits are
+// the message's (a message not sent by the bar's own tracking keeps its value).
+int ThumbPosition(HWND wnd, int bar, WPARAM wp) {
+    const int fromMessage = HIWORD(wp);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_TRACKPOS;
+    if (wnd && GetScrollInfo(wnd, bar, &si) && (si.nTrackPos & 0xFFFF) == fromMessage) return si.nTrackPos;
+    return fromMessage;
+}
+
+int BarDelta(WPARAM wp, int page, int trackPosition, int position) {
+    switch (LOWORD(wp)) {
+    case SB_LINEUP: return -kBarLineStep;
+    case SB_LINEDOWN: return kBarLineStep;
+    case SB_PAGEUP: return -page;
+    case SB_PAGEDOWN: return page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return trackPosition - position;
+    default: return 0;
+    }
+}
+
+LRESULT OnVScroll(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!VerticalAllowed(c)) return DefWindowProcW(wnd, msg, wp, lp);
+    const WORD code = LOWORD(wp);
+    const int track = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? ThumbPosition(wnd, SB_VERT, wp) : 0;
+    ScrollVertically(c, BarDelta(wp, c.ClientHeight, track, c.ScrollY));
+    return 0;
+}
+
+LRESULT OnHScroll(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!HorizontalAllowed(c)) return DefWindowProcW(wnd, msg, wp, lp);
+    const WORD code = LOWORD(wp);
+    auto* control = reinterpret_cast<HWND>(lp);
+    int track = 0;
+    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
+        track = control ? ThumbPosition(control, SB_CTL, wp) : ThumbPosition(wnd, SB_HORZ, wp);
+    ScrollHorizontally(c, BarDelta(wp, c.ClientWidth, track, c.ScrollX));
+    return 0;
+}
+
+LRESULT OnWheel(ContainerInstance& c, WPARAM wp) {
+    const int delta = GET_WHEEL_DELTA_WPARAM(wp);
+    if (c.ScrollbarMode == 1) {
+        const int step = WheelScrollPixels(c.WheelRemainder, delta);
+        c.ScrollX = SaturateToInt32(std::int64_t{c.ScrollX} + step);
+        ClampHorizontal(c);
+        LayoutContainer(c);  // moves the horizontal bar's thumb
+    } else if (VerticalAllowed(c)) {
+        const int step = WheelScrollPixels(c.WheelRemainder, delta);
+        c.ScrollY = SaturateToInt32(std::int64_t{c.ScrollY} + step);
+        ClampVertical(c);
+        LayoutContainer(c);
+        if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
+    } else {
+        c.WheelRemainder = 0;
+    }
+    UpdateVisibleBlocks(c);
+    Invalidate(c);
+    return 0;
+}
+
+LRESULT OnKeyDown(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    int vertical = 0;
+    int horizontal = 0;
+    if (VerticalAllowed(c)) {
+        switch (wp) {
+        case VK_UP: vertical = -kKeyLineStep; break;
+        case VK_DOWN: vertical = kKeyLineStep; break;
+        case VK_PRIOR: vertical = -(c.ClientHeight - kKeyLineStep); break;
+        case VK_NEXT: vertical = c.ClientHeight - kKeyLineStep; break;
+        case VK_HOME: vertical = -c.ContentHeight; break;
+        case VK_END: vertical = c.ContentHeight; break;
+        default: break;
+        }
+    }
+    if (HorizontalAllowed(c)) {
+        if (wp == VK_LEFT) horizontal = -kKeyLineStep;
+        if (wp == VK_RIGHT) horizontal = kKeyLineStep;
+    }
+    if (vertical != 0) {
+        ScrollVertically(c, vertical);
+    } else if (horizontal != 0) {
+        ScrollHorizontally(c, horizontal);
+    } else {
+        return DefWindowProcW(wnd, msg, wp, lp);
+    }
+    return 0;
+}
+
+LRESULT OnSize(ContainerInstance& c, LPARAM lp) {
+    c.ClientWidth = LOWORD(lp);
+    c.ClientHeight = HIWORD(lp);
+    LayoutContainer(c);
+    UpdateVisibleBlocks(c);
+    return 0;
+}
+
+void FillWithPageColor(const ContainerInstance& c, HDC dc, const RECT& rc) {
+    HBRUSH brush = CreateSolidBrush(c.PageColor);
+    if (!brush) return;
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+}
+
+LRESULT OnEraseBackground(const ContainerInstance& c, HWND wnd, HDC dc) {
+    // While scrolling by itself the paint below covers everything; erasing
+    // first would flash the page colour under every moved block.
+    if (c.AutoScrolling) return 1;
+    RECT rc{};
+    GetClientRect(wnd, &rc);
+    FillWithPageColor(c, dc, rc);
+    return 1;
+}
+
+// Shows, hides and moves the block hosts for the current position, in one
+// deferred batch when the system gives one.
+void PlaceBlocksForPaint(ContainerInstance& c) {
+    const bool vertical = c.Orientation == 0;
+    HDWP batch = BeginDeferWindowPos(c.BlockCount());
+    constexpr UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE;
+    for (BlockRecord& b : c.Blocks) {
+        auto* host = reinterpret_cast<HWND>(b.HostWnd);
+        if (b.Hidden || !host) continue;
+        const std::int64_t scroll = vertical ? c.ScrollY : c.ScrollX;
+        const std::int64_t size = vertical ? b.LayoutHeight : b.LayoutWidth;
+        const std::int64_t content = vertical ? c.ContentHeight : c.ContentWidth;
+        const std::int64_t client = vertical ? c.ClientHeight : c.ClientWidth;
+        std::int64_t pos = (vertical ? std::int64_t{b.LayoutTop} : std::int64_t{b.LayoutLeft}) - scroll;
+        // A looping scroll shows the blocks that left at the start again after the end.
+        if (pos + size < -kCullMargin && c.AutoLoop && content > 0) pos += content;
+        const bool visible = (GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (pos + size < -kCullMargin || pos > client + kCullMargin) {
+            if (visible) ShowWindow(host, SW_HIDE);
+            continue;
+        }
+        if (!visible) ShowWindow(host, SW_SHOWNA);
+        const int x = vertical ? 0 : SaturateToInt32(pos);
+        const int y = vertical ? SaturateToInt32(pos) : 0;
+        if (batch) {
+            batch = DeferWindowPos(batch, host, nullptr, x, y, 0, 0, flags);
+        } else {
+            SetWindowPos(host, nullptr, x, y, 0, 0, flags);
+        }
+    }
+    if (batch) EndDeferWindowPos(batch);
+}
+
+void SetBarPosition(HWND wnd, int bar, int position) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_POS;
+    si.nPos = position;
+    SetScrollInfo(wnd, bar, &si, TRUE);
+}
+
+LRESULT OnAutoScrollPaint(ContainerInstance& c, HWND wnd) {
+    const bool vertical = c.Orientation == 0;
+    const int dy = vertical ? c.PaintedScrollY - c.ScrollY : 0;
+    const int dx = vertical ? 0 : c.PaintedScrollX - c.ScrollX;
+
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(wnd, &ps);
+    if (dc) FillWithPageColor(c, dc, ps.rcPaint);
+    PlaceBlocksForPaint(c);
+    EndPaint(wnd, &ps);
+
+    if (dx == 0 && dy == 0) return 0;
+    RECT rc{};
+    GetClientRect(wnd, &rc);
+    if (c.HScrollBarWnd) {
+        RECT bar{};
+        GetWindowRect(c.HScrollBarWnd, &bar);
+        POINT topLeft{bar.left, bar.top};
+        ScreenToClient(wnd, &topLeft);
+        if (topLeft.y < rc.bottom) rc.bottom = topLeft.y;
+    }
+    ScrollWindowEx(wnd, dx, dy, &rc, &rc, nullptr, nullptr, SW_INVALIDATE);
+    if (vertical) {
+        c.PaintedScrollY = c.ScrollY;
+        if (VerticalAllowed(c)) SetBarPosition(wnd, SB_VERT, c.ScrollY);
+    } else {
+        c.PaintedScrollX = c.ScrollX;
+        if (c.HScrollBarWnd) SetBarPosition(c.HScrollBarWnd, SB_CTL, c.ScrollX);
+    }
+    return 0;
+}
+
+LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_VSCROLL: return OnVScroll(c, wnd, msg, wp, lp);
+    case WM_HSCROLL: return OnHScroll(c, wnd, msg, wp, lp);
+    case WM_MOUSEWHEEL: return OnWheel(c, wp);
+    case WM_KEYDOWN: return OnKeyDown(c, wnd, msg, wp, lp);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN: SetFocus(wnd); break;
+    case WM_SIZE: return OnSize(c, lp);
+    case WM_ERASEBKGND: return OnEraseBackground(c, wnd, reinterpret_cast<HDC>(wp));
+    case WM_PAINT:
+        if (c.AutoScrolling) return OnAutoScrollPaint(c, wnd);
+        break;
+    default: break;
+    }
     return DefWindowProcW(wnd, msg, wp, lp);
 }
 
-void ScrollVertically(ContainerInstance&, int) {}
-void ScrollHorizontally(ContainerInstance&, int) {}
+}  // namespace
+
+LRESULT CALLBACK ScrollHostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+    try {
+        ContainerInstance* c = InstanceOf(wnd);
+        if (!c) return DefWindowProcW(wnd, msg, wp, lp);
+        return Dispatch(*c, wnd, msg, wp, lp);
+    } catch (...) {
+        // Nothing reaches the host; a paint that failed half-way must still be
+        // validated, or WM_PAINT would come back forever.
+        if (msg == WM_PAINT) ValidateRect(wnd, nullptr);
+        return msg == WM_ERASEBKGND ? 1 : 0;
+    }
+}
+
+void ScrollVertically(ContainerInstance& c, int delta) {
+    c.ScrollY = SaturateToInt32(std::int64_t{c.ScrollY} + delta);
+    ClampVertical(c);
+    LayoutContainer(c);
+    if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
+    UpdateVisibleBlocks(c);
+    Invalidate(c);
+}
+
+void ScrollHorizontally(ContainerInstance& c, int delta) {
+    c.ScrollX = SaturateToInt32(std::int64_t{c.ScrollX} + delta);
+    ClampHorizontal(c);
+    LayoutContainer(c);
+    if (c.HScrollBarWnd) SetScrollPos(c.HScrollBarWnd, SB_CTL, c.ScrollX, TRUE);
+    UpdateVisibleBlocks(c);
+    Invalidate(c);
+}
 
 }  // namespace pn

@@ -1,8 +1,60 @@
 #include "container/visibility.h"
 
+#include "container/registry.h"
+#include "container/scroll_geometry.h"
+#include "document/text_values.h"
+#include "plugin/host_bridge.h"
+#include "plugin/module_state.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace pn {
 
-void UpdateVisibleBlocks(ContainerInstance&) {}
-void LoadVisibilitySubroutine(ContainerInstance&) {}
+namespace {
+
+constexpr wchar_t kVisibleSubVariable[] = L"[pnVisibleSub]";
+constexpr wchar_t kVisibleBlockVariable[] = L"[pnVisibleBlock]";
+
+bool IsRegistered(const ContainerInstance* c) {
+    const std::vector<ContainerInstance*>& slots = RegistrySlots();
+    return std::find(slots.begin(), slots.end(), c) != slots.end();
+}
+
+}  // namespace
+
+void UpdateVisibleBlocks(ContainerInstance& c) {
+    if (c.BlockCount() == 0) return;
+    // Inside a layout the rectangles are half-updated; whoever started the
+    // layout updates the flags once it is done.
+    if (c.LayoutRunning) return;
+
+    std::vector<int> entered;
+    for (int i = 0; i < c.BlockCount(); ++i) {
+        BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
+        const int now = BlockInView(b.LayoutTop, b.LayoutHeight, c.ScrollY, c.ClientHeight) ? 1 : 0;
+        if (now && !b.InView) entered.push_back(i);
+        b.InView = now;
+    }
+    if (entered.empty() || c.VisibleSub.empty() || !Module().Host.ScriptProcessor) return;
+
+    // The host runs the subroutine inside the call, and it may scroll, reload
+    // or destroy this container: nothing is kept across a call but the copies
+    // below, and the container is looked up again before each event.
+    const std::wstring sub = c.VisibleSub;
+    for (const int index : entered) {
+        if (!IsRegistered(&c)) return;
+        if (index >= c.BlockCount() || !c.Blocks[static_cast<std::size_t>(index)].InView) continue;
+        CallHostSubroutine(kVisibleBlockVariable, std::to_wstring(index), sub);
+    }
+}
+
+void LoadVisibilitySubroutine(ContainerInstance& c) {
+    std::wstring name(TrimSpaces(GetHostVar(kVisibleSubVariable)));
+    // A host may answer an unknown variable with its own name.
+    if (name == kVisibleSubVariable) name.clear();
+    c.VisibleSub = name;
+}
 
 }  // namespace pn
