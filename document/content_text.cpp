@@ -1,0 +1,370 @@
+#include "document/content_text.h"
+
+#include "document/content_scan.h"
+#include "document/text_values.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace pn {
+namespace {
+
+constexpr std::wstring_view kHeader = L"<Meta>\nVersion=2\n\n";
+constexpr std::wstring_view kBlockPrefix = L"<Block";
+
+// The keys of a block section, in the order the writer emits them.
+enum Key {
+    kName, kType, kKind, kImgPath, kImgLayout, kImgOpacity, kLinkSub, kImgHideSB, kSelectable, kBgImgPath,
+    kBgImgLayout, kBgImgOpacity, kColumns, kColGap, kMinHeight, kBlockSize, kShadow, kBorderW, kBg,
+    kBgTransparent, kBorder, kPad, kMargin, kRTF, kKeyCount
+};
+
+constexpr std::wstring_view kKeyNames[kKeyCount] = {
+    L"Name",       L"Type",         L"Kind",      L"ImgPath",   L"ImgLayout",     L"ImgOpacity",
+    L"LinkSub",    L"ImgHideSB",    L"Selectable", L"BgImgPath", L"BgImgLayout",  L"BgImgOpacity",
+    L"Columns",    L"ColGap",       L"MinHeight", L"BlockSize", L"Shadow",        L"BorderW",
+    L"Bg",         L"BgTransparent", L"Border",   L"Pad",       L"Margin",        L"RTF",
+};
+
+int KeyIndex(std::wstring_view name) {
+    for (int k = 0; k < kKeyCount; ++k) {
+        if (kKeyNames[k].size() == name.size() && kKeyNames[k] == name) return k;
+    }
+    return -1;
+}
+
+bool EqualsAsciiLower(std::wstring_view text, std::wstring_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+std::int32_t ReadType(std::wstring_view text) {
+    if (EqualsAsciiLower(text, L"columns")) return 1;
+    if (EqualsAsciiLower(text, L"list")) return 2;
+    return 0;
+}
+
+// Comma-separated integers into `out`; a missing field reads as 0 and fields
+// beyond `count` are ignored.
+void ReadIntList(std::wstring_view text, std::int32_t* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::size_t comma = text.find(L',');
+        out[i] = ReadNumber(text.substr(0, comma));
+        text = comma == std::wstring_view::npos ? std::wstring_view() : text.substr(comma + 1);
+    }
+}
+
+void ApplyField(BlockRecord& b, int key, std::wstring_view v) {
+    switch (key) {
+    case kName: b.Name.assign(v); break;
+    case kType: b.Type = ReadType(v); break;
+    case kKind: b.Kind = ReadNumber(v); break;
+    case kImgPath: b.ImgPath.assign(v); break;
+    case kImgLayout: b.ImgLayout = ReadNumber(v); break;
+    case kImgOpacity: b.ImgOpacity = ReadNumber(v); break;
+    case kLinkSub: b.LinkSub.assign(v); break;
+    case kImgHideSB: b.ImgHideSB = ReadNumber(v); break;
+    case kSelectable: b.Selectable = ReadNumber(v); break;
+    case kBgImgPath: b.BgImgPath.assign(v); break;
+    case kBgImgLayout: b.BgImgLayout = ReadNumber(v); break;
+    case kBgImgOpacity: b.BgImgOpacity = ReadNumber(v); break;
+    case kColumns: b.Columns = ReadNumber(v); break;
+    case kColGap: b.ColGap = ReadNumber(v); break;
+    case kMinHeight: b.MinHeight = ReadNumber(v); break;
+    case kBlockSize: b.BlockSize = ReadNumber(v); break;
+    case kShadow: b.Shadow = ReadNumber(v); break;
+    case kBorderW: b.BorderW = ReadNumber(v); break;
+    case kBg: b.Bg = ParseHexColor(v); break;
+    case kBgTransparent: b.BgTransparent = ReadNumber(v); break;
+    case kBorder: b.Border = ParseHexColor(v); break;
+    case kPad: ReadIntList(v, b.Pad, 4); break;
+    case kMargin: ReadIntList(v, b.Margin, 2); break;
+    case kRTF: b.RTF.assign(v); break;
+    default: break;
+    }
+}
+
+std::int32_t Clamp(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void ApplyClamps(BlockRecord& b) {
+    b.ImgOpacity = Clamp(b.ImgOpacity, 0, 255);
+    b.BgImgOpacity = Clamp(b.BgImgOpacity, 0, 255);
+    if (b.Columns < 1) b.Columns = 1;
+}
+
+bool NeedsReadingNormalization(std::wstring_view text) {
+    if (text.find(L'\r') != std::wstring_view::npos) return true;
+    for (std::size_t pos = text.find(L'~'); pos != std::wstring_view::npos; pos = text.find(L'~', pos + 1)) {
+        if (pos + 1 < text.size() && text[pos + 1] == L'n') return true;
+    }
+    return false;
+}
+
+// The reader's line ends: "~n" (this exact case), CR LF and CR all become LF,
+// in one pass that gives the same text as replacing them in that order.
+std::wstring NormalizeForReading(std::wstring_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'~' && i + 1 < text.size() && text[i + 1] == L'n') {
+            out.push_back(L'\n');
+            ++i;
+        } else if (c == L'\r') {
+            // A CR before an LF, or before a "~n" that turns into one, is one line end.
+            if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+            else if (i + 2 < text.size() && text[i + 1] == L'~' && text[i + 2] == L'n') i += 2;
+            out.push_back(L'\n');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The number of a "<Block" n ">" header line starting at `pos`, written in
+// decimal without leading zeros; -1 when the line is no such header.
+long HeaderNumberAt(std::wstring_view t, std::size_t pos, std::size_t* headerEnd) {
+    if (t.compare(pos, kBlockPrefix.size(), kBlockPrefix) != 0) return -1;
+    std::size_t i = pos + kBlockPrefix.size();
+    const std::size_t digitsStart = i;
+    long number = 0;
+    while (i < t.size() && t[i] >= L'0' && t[i] <= L'9') {
+        if (i - digitsStart >= 9) return -1;  // far beyond any block count a text can hold
+        number = number * 10 + (t[i] - L'0');
+        ++i;
+    }
+    const std::size_t digits = i - digitsStart;
+    if (digits == 0 || (digits > 1 && t[digitsStart] == L'0')) return -1;
+    if (i >= t.size() || t[i] != L'>') return -1;
+    *headerEnd = i + 1;
+    return number;
+}
+
+// Where the body of each block section starts, for blocks 0 .. n-1 with
+// consecutive numbers from 0. The first header of a number wins, and only
+// headers at the start of a line count.
+std::vector<std::size_t> IndexBlockSections(std::wstring_view t) {
+    struct Header {
+        long number;
+        std::size_t bodyStart;
+    };
+    std::vector<Header> headers;
+    for (std::size_t pos = 0; pos < t.size();) {
+        if (t[pos] == L'<') {
+            std::size_t end = 0;
+            const long number = HeaderNumberAt(t, pos, &end);
+            if (number >= 0) headers.push_back({number, end});
+        }
+        const std::size_t lf = t.find(L'\n', pos);
+        if (lf == std::wstring_view::npos) break;
+        pos = lf + 1;
+    }
+    const std::size_t none = std::wstring_view::npos;
+    std::vector<std::size_t> first(headers.size() + 1, none);
+    for (const Header& h : headers) {
+        const auto n = static_cast<std::size_t>(h.number);
+        if (n < first.size() && first[n] == none) first[n] = h.bodyStart;
+    }
+    std::size_t count = 0;
+    while (first[count] != none) ++count;
+    first.resize(count);
+    return first;
+}
+
+// Reads one section body, each line once: the first line that starts with a
+// key and "=" gives that key's value. A key found on no line may stand right
+// after the header on the header's own line.
+void ReadSectionBody(std::wstring_view t, std::size_t bodyStart, BlockRecord& b) {
+    bool found[kKeyCount] = {};
+    auto take = [&](std::wstring_view line) {
+        const std::size_t eq = line.find(L'=');
+        if (eq == std::wstring_view::npos) return;
+        const int key = KeyIndex(line.substr(0, eq));
+        if (key < 0 || found[key]) return;
+        found[key] = true;
+        ApplyField(b, key, TrimSpaces(line.substr(eq + 1)));
+    };
+
+    std::size_t lf = t.find(L'\n', bodyStart);
+    const std::wstring_view firstSegment = t.substr(bodyStart, lf == std::wstring_view::npos ? t.npos : lf - bodyStart);
+    while (lf != std::wstring_view::npos) {
+        const std::size_t lineStart = lf + 1;
+        if (lineStart < t.size() && t[lineStart] == L'<') break;  // the next section begins
+        lf = t.find(L'\n', lineStart);
+        take(t.substr(lineStart, lf == std::wstring_view::npos ? t.npos : lf - lineStart));
+    }
+    const std::size_t lead = firstSegment.find_first_not_of(L' ');
+    if (lead != std::wstring_view::npos) take(firstSegment.substr(lead));
+}
+
+void AppendLine(std::wstring& out, std::wstring_view key, std::wstring_view value) {
+    out.append(key);
+    out.push_back(L'=');
+    out.append(value);
+    out.push_back(L'\n');
+}
+
+// A value goes on one line: CR LF, then any other CR or LF, becomes one space.
+void AppendOneLine(std::wstring& out, std::wstring_view key, std::wstring_view value) {
+    out.append(key);
+    out.push_back(L'=');
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const wchar_t c = value[i];
+        if (c == L'\r' || c == L'\n') {
+            if (c == L'\r' && i + 1 < value.size() && value[i + 1] == L'\n') ++i;
+            out.push_back(L' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back(L'\n');
+}
+
+void AppendNumber(std::wstring& out, std::wstring_view key, std::int32_t value) {
+    AppendLine(out, key, ToDecimal(value));
+}
+
+}  // namespace
+
+BlockRecord DefaultBlock(int index) {
+    BlockRecord b;
+    b.Name = L"Block" + ToDecimal(index);
+    b.Type = 0;
+    b.Kind = 0;
+    b.ImgLayout = 0;
+    b.ImgOpacity = 255;
+    b.ImgHideSB = 0;
+    b.Selectable = 0;
+    b.BgImgLayout = 2;
+    b.BgImgOpacity = 255;
+    b.Columns = 1;
+    b.ColGap = 16;
+    b.MinHeight = 20;
+    b.BlockSize = 0;
+    b.Shadow = 0;
+    b.BorderW = 0;
+    b.Bg = 0xFFFFFF;
+    b.BgTransparent = 0;
+    b.Border = 0xCCCCCC;
+    b.Pad[0] = 10;
+    b.Pad[1] = 8;
+    b.Pad[2] = 10;
+    b.Pad[3] = 8;
+    b.Margin[0] = 0;
+    b.Margin[1] = 8;
+    b.RTF = L"{\\rtf1\\ansi }";
+    return b;
+}
+
+std::wstring SerializeContentText(const BlockArray& blocks) {
+    std::wstring out(kHeader);
+    std::size_t estimate = out.size();
+    for (const BlockRecord& b : blocks) {
+        estimate += 320 + b.Name.size() + b.ImgPath.size() + b.LinkSub.size() + b.BgImgPath.size() + b.RTF.size();
+    }
+    out.reserve(estimate);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const BlockRecord& b = blocks[i];
+        out.append(kBlockPrefix);
+        out.append(ToDecimal(static_cast<std::int64_t>(i)));
+        out.append(L">\n");
+        // Text values must not break their line: a line break typed into a
+        // name or path would otherwise start a line of its own and be read
+        // back as another key or section.
+        AppendOneLine(out, L"Name", b.Name);
+        AppendLine(out, L"Type", b.Type == 1 ? L"Columns" : (b.Type == 2 ? L"List" : L"Paragraph"));
+        AppendNumber(out, L"Kind", b.Kind);
+        AppendOneLine(out, L"ImgPath", b.ImgPath);
+        AppendNumber(out, L"ImgLayout", b.ImgLayout);
+        AppendNumber(out, L"ImgOpacity", b.ImgOpacity);
+        AppendOneLine(out, L"LinkSub", b.LinkSub);
+        AppendNumber(out, L"ImgHideSB", b.ImgHideSB);
+        AppendNumber(out, L"Selectable", b.Selectable);
+        AppendOneLine(out, L"BgImgPath", b.BgImgPath);
+        AppendNumber(out, L"BgImgLayout", b.BgImgLayout);
+        AppendNumber(out, L"BgImgOpacity", b.BgImgOpacity);
+        AppendNumber(out, L"Columns", b.Columns);
+        AppendNumber(out, L"ColGap", b.ColGap);
+        AppendNumber(out, L"MinHeight", b.MinHeight);
+        AppendNumber(out, L"BlockSize", b.BlockSize);
+        AppendNumber(out, L"Shadow", b.Shadow);
+        AppendNumber(out, L"BorderW", b.BorderW);
+        AppendLine(out, L"Bg", ColorToHex(b.Bg));
+        AppendNumber(out, L"BgTransparent", b.BgTransparent);
+        AppendLine(out, L"Border", ColorToHex(b.Border));
+        AppendLine(out, L"Pad",
+                   ToDecimal(b.Pad[0]) + L"," + ToDecimal(b.Pad[1]) + L"," + ToDecimal(b.Pad[2]) + L"," +
+                       ToDecimal(b.Pad[3]));
+        AppendLine(out, L"Margin", ToDecimal(b.Margin[0]) + L"," + ToDecimal(b.Margin[1]));
+        // The RichEdit control ends its lines with CR LF; they become spaces,
+        // which RTF ignores between control words.
+        AppendOneLine(out, L"RTF", b.RTF);
+        out.push_back(L'\n');
+    }
+    return out;
+}
+
+BlockArray ParseContentText(std::wstring_view text) {
+    try {
+        std::wstring normalized;
+        std::wstring_view t = text;
+        if (NeedsReadingNormalization(text)) {
+            normalized = NormalizeForReading(text);
+            t = normalized;
+        }
+        const std::vector<std::size_t> bodies = IndexBlockSections(t);
+        BlockArray blocks;
+        blocks.reserve(bodies.size());
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            blocks.push_back(DefaultBlock(static_cast<int>(i)));
+            ReadSectionBody(t, bodies[i], blocks.back());
+            ApplyClamps(blocks.back());
+        }
+        return blocks;
+    } catch (const std::bad_alloc&) {
+        // A text too large to hold gives no blocks, so the container stays as it was.
+        return {};
+    }
+}
+
+int CountBlockSections(std::wstring_view text) {
+    if (!NeedsReadingNormalization(text)) return static_cast<int>(IndexBlockSections(text).size());
+    const std::wstring normalized = NormalizeForReading(text);
+    return static_cast<int>(IndexBlockSections(normalized).size());
+}
+
+std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,
+                           std::wstring_view defaultText) {
+    const std::wstring t = NormalizeForReading(text);
+    const std::wstring header = L"<" + std::wstring(sectionName) + L">";
+    const std::size_t at = FindAtLineStart(t, header);
+    if (at == std::wstring::npos) return std::wstring(defaultText);
+
+    const std::size_t bodyStart = at + header.size();
+    const std::size_t bodyEnd = std::min(t.find(L"\n<", bodyStart), t.size());
+    const std::wstring_view body = std::wstring_view(t).substr(bodyStart, bodyEnd - bodyStart);
+
+    const std::wstring lineKey = L"\n" + std::wstring(key) + L"=";
+    std::size_t valueStart = body.find(lineKey);
+    if (valueStart != std::wstring_view::npos) {
+        valueStart += lineKey.size();
+    } else {
+        const std::wstring keyEq = lineKey.substr(1);
+        const std::size_t lead = body.find_first_not_of(L' ');
+        if (lead == std::wstring_view::npos || body.compare(lead, keyEq.size(), keyEq) != 0) {
+            return std::wstring(defaultText);
+        }
+        valueStart = lead + keyEq.size();
+    }
+    const std::size_t valueEnd = std::min(body.find(L'\n', valueStart), body.size());
+    return std::wstring(TrimSpaces(body.substr(valueStart, valueEnd - valueStart)));
+}
+
+}  // namespace pn
