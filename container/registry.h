@@ -29,6 +29,9 @@ void PumpPendingMessages(int limit);
 // all are taken.
 const std::vector<ContainerInstance*>& RegistrySlots();
 
+// Successful creations minus destroys.
+int LiveContainerCount();
+
 // The record a window carries in "PN_INST", or null.
 ContainerInstance* InstanceOf(HWND wnd);
 

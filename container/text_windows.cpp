@@ -1,0 +1,248 @@
+#include "container/text_windows.h"
+
+#include "container/window_names.h"
+#include "document/rtf_stream.h"
+#include "plugin/module_state.h"
+
+#include <richedit.h>
+#include <windowsx.h>
+
+namespace pn {
+
+namespace {
+
+constexpr DWORD kTextStyle =
+    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY;
+
+WNDPROC OriginalProc(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropW(wnd, kPropOrigProc)); }
+
+HWND CreateTextWindow(DWORD exStyle, HWND parent, int x, int y) {
+    HWND text = CreateWindowExW(exStyle, L"RICHEDIT50W", L"", kTextStyle, x, y, 80, 80, parent, nullptr,
+                                ModuleInstanceHandle(), nullptr);
+    // Where only the older library could be loaded, its class does the same job.
+    if (!text)
+        text = CreateWindowExW(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, x, y, 80, 80, parent, nullptr,
+                               ModuleInstanceHandle(), nullptr);
+    return text;
+}
+
+void Subclass(HWND text, WNDPROC proc) {
+    // The property goes on first, so the new procedure never runs without it.
+    SetPropW(text, kPropOrigProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(text, GWLP_WNDPROC)));
+    SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+}
+
+void DestroyTextWindow(HWND text) {
+    if (!IsWindow(text)) return;
+    RemovePropW(text, kPropMeasuredHeight);
+    if (WNDPROC orig = OriginalProc(text)) SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(orig));
+    RemovePropW(text, kPropOrigProc);
+    DestroyWindow(text);
+}
+
+LRESULT ArrowCursor() {
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    return 1;
+}
+
+bool IsDragMove(UINT msg, WPARAM wp) { return msg == WM_MOUSEMOVE && (wp & MK_LBUTTON); }
+
+void ShowTextMenu(HWND text, LPARAM lp) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return;
+    DWORD start = 0, end = 0;
+    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool hasSelection = end > start;
+    AppendMenuW(menu, MF_STRING | (hasSelection ? MF_ENABLED : MF_GRAYED), kMenuCopy, L"Copy");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kMenuSelectAll, L"Select All");
+
+    POINT pt{};
+    if (lp == -1) {
+        // From the keyboard: at the start of the selection.
+        POINTL at{};
+        SendMessageW(text, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), static_cast<LPARAM>(start));
+        pt.x = at.x;
+        pt.y = at.y;
+        ClientToScreen(text, &pt);
+    } else {
+        // Signed: monitors left of or above the primary one have negative coordinates.
+        pt.x = GET_X_LPARAM(lp);
+        pt.y = GET_Y_LPARAM(lp);
+    }
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x, pt.y, 0, text, nullptr));
+    DestroyMenu(menu);
+    // The menu loop dispatches messages: the container may be gone by now.
+    if (!IsWindow(text)) return;
+    if (command == kMenuCopy) SendMessageW(text, WM_COPY, 0, 0);
+    if (command == kMenuSelectAll) SendMessageW(text, EM_SETSEL, 0, -1);
+}
+
+// A memory bitmap selected into a memory context, released in reverse order.
+class MemoryCanvas {
+public:
+    MemoryCanvas(HDC like, int width, int height)
+        : dc_(CreateCompatibleDC(like)), bitmap_(dc_ ? CreateCompatibleBitmap(like, width, height) : nullptr) {
+        if (bitmap_) old_ = SelectObject(dc_, bitmap_);
+    }
+    ~MemoryCanvas() {
+        if (old_) SelectObject(dc_, old_);
+        if (bitmap_) DeleteObject(bitmap_);
+        if (dc_) DeleteDC(dc_);
+    }
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+    bool ok() const { return old_ != nullptr; }
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_ = nullptr;
+};
+
+// The block host paints its background colour and picture into a memory
+// bitmap shifted so that the part under the text window lands at (0, 0);
+// that part becomes the text window's background.
+bool PaintBackgroundUnderText(HWND text, HDC dc) {
+    HWND parent = GetParent(text);
+    if (!parent || !dc) return false;
+    POINT origin{0, 0};
+    MapWindowPoints(text, parent, &origin, 1);
+    RECT rc{};
+    GetClientRect(text, &rc);
+    const int w = rc.right, h = rc.bottom;
+    if (w <= 0 || h <= 0) return false;
+    MemoryCanvas canvas(dc, w, h);
+    if (!canvas.ok()) return false;
+    SetWindowOrgEx(canvas.dc(), origin.x, origin.y, nullptr);
+    SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    SetWindowOrgEx(canvas.dc(), 0, 0, nullptr);
+    BitBlt(dc, 0, 0, w, h, canvas.dc(), 0, 0, SRCCOPY);
+    return true;
+}
+
+}  // namespace
+
+bool IsTransparentTextBlock(const BlockRecord& block) { return block.Kind == 0 && !block.BgImgPath.empty(); }
+
+void CreateBlockWindows(ContainerInstance& c, BlockRecord& block) {
+    // Without a scroll host the block host would become a top-level window.
+    if (!c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd)) return;
+    HWND host = CreateWindowExW(0, kBlockHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
+                                c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
+    block.HostWnd = host;
+    if (!host) return;
+    SetPropW(host, kPropInstance, &c);
+    SetPropW(host, kPropBlock, &block);
+
+    if (block.Kind == 1) {
+        block.TextWnd = nullptr;
+        return;
+    }
+    // The class goes with the library; make sure it is there before each use.
+    EnsureRichEditLoaded();
+    const bool transparent = IsTransparentTextBlock(block);
+    DWORD exStyle = block.Selectable ? 0 : WS_EX_NOACTIVATE;
+    if (transparent) exStyle |= WS_EX_TRANSPARENT;
+    HWND text = CreateTextWindow(exStyle, host, block.Pad[0], block.Pad[1]);
+    block.TextWnd = text;
+    if (!text) return;
+
+    SendMessageW(text, EM_AUTOURLDETECT, TRUE, 0);
+    SendMessageW(text, EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
+    if (transparent)
+        SendMessageW(text, EM_SETBKGNDCOLOR, 1, 0);
+    else
+        SendMessageW(text, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(block.BgTransparent ? c.PageColor : block.Bg));
+    SendMessageW(text, EM_SHOWSCROLLBAR, SB_VERT, FALSE);
+    SendMessageW(text, EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
+    if (!block.RTF.empty()) StreamRtfIn(text, block.RTF);
+
+    Subclass(text, transparent ? TransparentTextProc : block.Selectable ? SelectableTextProc : PlainTextProc);
+}
+
+void DestroyBlockWindows(BlockRecord& block) {
+    if (HWND text = block.TextWnd) {
+        block.TextWnd = nullptr;
+        DestroyTextWindow(text);
+    }
+    if (HWND bar = block.BlockScrollBarWnd) {
+        block.BlockScrollBarWnd = nullptr;
+        if (IsWindow(bar)) DestroyWindow(bar);
+    }
+    if (HWND host = block.HostWnd) {
+        block.HostWnd = nullptr;
+        if (IsWindow(host)) {
+            RemovePropW(host, kPropInstance);
+            RemovePropW(host, kPropBlock);
+            DestroyWindow(host);
+        }
+    }
+}
+
+LRESULT CALLBACK SelectableTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+    try {
+        const WNDPROC orig = OriginalProc(wnd);
+        if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
+        switch (msg) {
+        case WM_CONTEXTMENU:
+            ShowTextMenu(wnd, lp);
+            return 0;
+        }
+        return CallWindowProcW(orig, wnd, msg, wp, lp);
+    } catch (...) {
+        return 0;
+    }
+}
+
+LRESULT CALLBACK PlainTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+    try {
+        const WNDPROC orig = OriginalProc(wnd);
+        if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
+        switch (msg) {
+        case WM_SETFOCUS:
+        case WM_LBUTTONDOWN: {
+            // The scroll host takes the focus, so wheel and keys scroll the container.
+            HWND parent = GetParent(wnd);
+            HWND grandparent = parent ? GetParent(parent) : nullptr;
+            if (HWND target = grandparent ? grandparent : parent) SetFocus(target);
+            return 0;
+        }
+        case WM_SETCURSOR:
+            return ArrowCursor();
+        case WM_MOUSEMOVE:
+            if (IsDragMove(msg, wp)) return 0;
+            break;
+        }
+        return CallWindowProcW(orig, wnd, msg, wp, lp);
+    } catch (...) {
+        return 0;
+    }
+}
+
+LRESULT CALLBACK TransparentTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+    try {
+        const WNDPROC orig = OriginalProc(wnd);
+        if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
+        switch (msg) {
+        case WM_SETFOCUS:
+            if (HWND parent = GetParent(wnd)) SetFocus(parent);
+            return 0;
+        case WM_SETCURSOR:
+            return ArrowCursor();
+        case WM_MOUSEMOVE:
+            if (IsDragMove(msg, wp)) return 0;
+            break;
+        case WM_ERASEBKGND:
+            if (PaintBackgroundUnderText(wnd, reinterpret_cast<HDC>(wp))) return 1;
+            break;
+        }
+        return CallWindowProcW(orig, wnd, msg, wp, lp);
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace pn
