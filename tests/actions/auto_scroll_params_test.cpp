@@ -1,0 +1,97 @@
+// How pnAutoScroll and pnAutoScrollPause read their speed, flags and pause
+// length.
+#include "actions/auto_scroll_params.h"
+#include "tests/support/check.h"
+
+#include <clocale>
+#include <cmath>
+#include <string>
+
+namespace {
+
+void CheckSpeeds(const char* where) {
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        std::int32_t expected;
+    } cases[] = {
+        {"slowest", L"0.1", 1},
+        {"rounds half up", L"0.15", 2},
+        {"quarter", L"0.25", 3},
+        {"medium", L"1.0", 10},
+        {"2.35 lies below in float", L"2.35", 23},
+        {"2.45 lies above in float", L"2.45", 25},
+        {"fastest", L"7", 70},
+        {"above the range", L"7.5", 70},
+        {"below the range", L"0.05", 1},
+        {"negative", L"-3", 1},
+        {"empty", L"", 1},
+        {"word", L"fast", 1},
+        {"NaN", L"NaN", 1},
+        {"nan lower case", L"nan", 1},
+        {"+Infinity", L"+Infinity", 70},
+        {"+INFINITY any case", L" +INFINITY ", 70},
+        {"-Infinity", L"-Infinity", 1},
+        {"inf is no number here", L"inf", 1},
+        {"spaces and sign", L"  +2.0  ", 20},
+        {"tab before the number", L"\t3", 30},
+        {"exponent", L"2.5e0", 25},
+        {"exponent below one", L"35e-1", 35},
+        {"huge exponent", L"1e999", 70},
+        {"tiny exponent", L"1e-999", 1},
+        {"comma is no decimal separator", L"2,5", 20},
+        {"trailing text", L"1.5px", 15},
+        {"point only", L".", 1},
+        {"leading point", L".5", 5},
+        {"non-ASCII digit stops", L"1\x0665", 10},
+    };
+    for (const auto& c : cases) {
+        const std::int32_t got = pn::AutoSpeedFromText(c.text);
+        ok(got == c.expected, "%s, %s: speed '%s' gives %d, expected %d", where, c.name,
+           pntest::Show(std::wstring(c.text)).c_str(), static_cast<int>(got), static_cast<int>(c.expected));
+    }
+}
+
+}  // namespace
+
+TEST(speed_readings) {
+    CheckSpeeds("C locale");
+    ok(std::isnan(pn::ReadSpeedValue(L"nAn")), "'nAn' does not read as NaN");
+    ok(pn::ReadSpeedValue(L"-INFINITY") < 0 && std::isinf(pn::ReadSpeedValue(L"-INFINITY")),
+       "'-INFINITY' does not read as minus infinity");
+    ok(pn::ReadSpeedValue(L"abc") == 0.0f, "'abc' reads as %g, expected 0", pn::ReadSpeedValue(L"abc"));
+}
+
+TEST(speed_ignores_the_locale) {
+    // A locale with a decimal comma must not change how "2.5" reads.
+    const char* const names[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "German"};
+    const char* set = nullptr;
+    for (const char* n : names)
+        if ((set = std::setlocale(LC_ALL, n)) != nullptr) break;
+    if (!set) {
+        skip("no locale with a decimal comma is installed");
+        return;
+    }
+    CheckSpeeds(set);
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(flags_and_pause_length) {
+    struct Case {
+        const wchar_t* text;
+        bool flag;
+        std::int32_t pauseMs;
+    } cases[] = {
+        {L"1", true, 1},       {L"2", true, 2},         {L"-1", true, 0},       {L" 1 ", true, 1},
+        {L"0", false, 0},      {L"", false, 0},         {L"yes", false, 0},     {L"true", false, 0},
+        {L"3000", true, 3000}, {L"-100", true, 0},      {L"$10", true, 16},     {L"12abc", true, 12},
+    };
+    for (const auto& c : cases) {
+        const bool flag = pn::AutoScrollFlagFromText(c.text);
+        const std::int32_t ms = pn::PauseMsFromText(c.text);
+        ok(flag == c.flag, "flag '%s' reads %d, expected %d", pntest::Show(std::wstring(c.text)).c_str(), flag,
+           c.flag);
+        ok(ms == c.pauseMs, "pause length '%s' reads %d, expected %d", pntest::Show(std::wstring(c.text)).c_str(),
+           static_cast<int>(ms), static_cast<int>(c.pauseMs));
+    }
+}
