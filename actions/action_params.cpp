@@ -39,11 +39,7 @@ bool IsStaleRecord(const ContainerInstance& c, HWND rect) {
 
 void RetireRecord(ContainerInstance* c, HWND rect) {
     if (!c) return;
-    if (IsStaleRecord(*c, rect)) {
-        const WNDPROC previous = c->PrevRectProc;
-        ForgetContainerWindows(*c);
-        if (c->RectWnd == rect) c->PrevRectProc = previous;
-    }
+    if (IsStaleRecord(*c, rect)) ForgetContainerWindows(*c);
     DestroyContainerInstance(c);
     RemovePropW(rect, kPropInstance);
 }

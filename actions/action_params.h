@@ -37,10 +37,7 @@ int ResolveBlockIndex(const ContainerInstance& c, const std::wstring& text);
 bool IsStaleRecord(const ContainerInstance& c, HWND rect);
 
 // Destroys the record on `rect` and removes its "PN_INST". A stale record has
-// its dead handles forgotten first; when the rectangle itself is still the
-// record's, the rectangle keeps the way back to its own window procedure, so
-// that it is never left subclassed by a procedure whose record is gone (a
-// later container would otherwise subclass it a second time and call itself).
+// its dead handles forgotten first, so that no window function reaches them.
 void RetireRecord(ContainerInstance* c, HWND rect);
 
 }  // namespace pn

@@ -10,7 +10,8 @@ for exe in "$NATIVE"/fuzz/*_fuzz; do
   name=$(basename "$exe" _fuzz)
   mkdir -p "$NATIVE/fuzz/work/$name"
   echo "== $name for ${SECONDS_EACH}s"
-  "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 "$NATIVE/fuzz/work/$name" "$ROOT/corpus/$name" \
+  "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -dict="$ROOT/content.dict" \
+    "$NATIVE/fuzz/work/$name" "$ROOT/corpus/$name" \
     || status=1
 done
 exit $status

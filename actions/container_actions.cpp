@@ -1,0 +1,168 @@
+#include "actions/container_actions.h"
+
+#include "actions/action_params.h"
+#include "actions/param_rules.h"
+#include "container/layout.h"
+#include "container/registry.h"
+#include "container/visibility.h"
+#include "container/window_names.h"
+#include "document/content_loading.h"
+#include "document/content_text.h"
+#include "plugin/module_state.h"
+#include "plugin/trace.h"
+
+#include <cstdint>
+
+namespace pn {
+namespace {
+
+void TraceCreateParameter(ParamArray params, const std::wstring& name) {
+    const char* cell = params ? params[0] : nullptr;
+    TraceLine(L"== EXEC pnCreateContainer ==  Param0 ptr=" + HexValue(reinterpret_cast<std::uintptr_t>(cell)) +
+              L" bytes: " + HexDumpText(cell));
+    TraceLine(L"  Param0 decoded as '" + name + L"'");
+}
+
+// Hiding a block shortens the content; a position past the new end would
+// show empty space, so it comes back to the limit and the bar follows.
+void KeepScrollInRange(ContainerInstance& c) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_POS;
+    if (c.Orientation == 0) {
+        const std::int32_t limit = ScrollLimit(c.ContentHeight, c.ClientHeight);
+        if (c.ScrollY <= limit) return;
+        c.ScrollY = limit;
+        si.nPos = c.ScrollY;
+        SetScrollInfo(c.ScrollHostWnd, SB_VERT, &si, TRUE);
+    } else {
+        const std::int32_t limit = ScrollLimit(c.ContentWidth, c.ClientWidth);
+        if (c.ScrollX <= limit) return;
+        c.ScrollX = limit;
+        si.nPos = c.ScrollX;
+        if (c.HScrollBarWnd) SetScrollInfo(c.HScrollBarWnd, SB_CTL, &si, TRUE);
+    }
+    LayoutContainer(c);
+}
+
+HWND TopWindowOf(HWND wnd) {
+    HWND top = GetAncestor(wnd, GA_ROOT);
+    return top ? top : wnd;
+}
+
+}  // namespace
+
+int pnCreateContainer(ParamArray params) {
+    if (!Module().ActionsEnabled) return 0;
+    const std::wstring name = ParamText(params, 0);
+    TraceCreateParameter(params, name);
+    HWND rect = RectangleForName(name);
+    if (!rect) return 0;
+    const std::int32_t orientation = OrientationFromKeyword(ParamKeyword(params, 1));
+    const std::int32_t mode = ScrollbarModeFromKeyword(ParamKeyword(params, 2));
+
+    RetireRecord(InstanceOf(rect), rect);
+    ContainerInstance* c = CreateContainerInstance(rect, L"");
+    if (!c) return 0;
+    c->RectName = name;
+    c->Orientation = orientation;
+    c->ScrollbarMode = mode;
+    c->ScrollbarSize = ScrollbarSizeFromText(ParamTrimmed(params, 3));
+    c->BlockGap = BlockGapFromText(ParamTrimmed(params, 4));
+    if (c->ScrollHostWnd) {
+        const bool vertical = c->Orientation == 0 && (c->ScrollbarMode == 2 || c->ScrollbarMode == 3);
+        ShowScrollBar(c->ScrollHostWnd, SB_VERT, vertical ? TRUE : FALSE);
+    }
+    return 1;
+}
+
+int pnEditBlocks(ParamArray params) {
+    if (!Module().ActionsEnabled) return 0;
+    const std::wstring name = ParamText(params, 0);
+    HWND rect = RectangleForName(name);
+    if (!rect) return 0;
+    const std::wstring text = DecodeContentParameter(ParamText(params, 1));
+
+    ContainerInstance* c = InstanceOf(rect);
+    if (c && IsStaleRecord(*c, rect)) {
+        RetireRecord(c, rect);
+        c = nullptr;
+    }
+    if (c) {
+        // Clearing must not cost the container the settings pnCreateContainer gave it.
+        const std::int32_t orientation = c->Orientation;
+        const std::int32_t mode = c->ScrollbarMode;
+        ClearContainerBlocks(*c);
+        c->ContentText = text;
+        c->Orientation = orientation;
+        c->ScrollbarMode = mode;
+    } else {
+        c = CreateContainerInstance(rect, text);
+        if (!c) return 0;
+    }
+    c->RectName = name;
+    LoadContainerContent(*c);
+    return 1;
+}
+
+int pnShowHideBlock(ParamArray params) {
+    const NamedContainer found = ContainerForName(ParamText(params, 0));
+    if (!found.rect || !found.record) return 0;
+    ContainerInstance& c = *found.record;
+    const bool hide = ParamKeyword(params, 2) == L"hide";
+    const int index = ResolveBlockIndex(c, ParamText(params, 1));
+    if (index < 0) return 1;
+    c.Blocks[static_cast<std::size_t>(index)].Hidden = hide ? 1 : 0;
+    LayoutContainer(c);
+    KeepScrollInRange(c);
+    UpdateVisibleBlocks(c);
+    if (c.ScrollHostWnd) InvalidateRect(c.ScrollHostWnd, nullptr, TRUE);
+    return 1;
+}
+
+int pnRemoveBlock(ParamArray params) {
+    const NamedContainer found = ContainerForName(ParamText(params, 0));
+    if (!found.rect || !found.record) return 0;
+    const int index = ResolveBlockIndex(*found.record, ParamText(params, 1));
+    if (index >= 0) RemoveBlockAndReload(*found.record, index);
+    return 1;
+}
+
+int pnDestroyAll(ParamArray params) {
+    const std::wstring target = ParamTrimmed(params, 0);
+    if (target.empty() || target == L"*") {
+        DestroyAllContainers();
+        return 1;
+    }
+    HWND rect = RectangleForName(target);
+    if (!rect) return 0;
+    RetireRecord(InstanceOf(rect), rect);
+    return 1;
+}
+
+int pnHideHostWindow(ParamArray params) {
+    HWND rect = RectangleForName(ParamText(params, 0));
+    if (!rect) return 0;
+    ShowWindow(TopWindowOf(rect), SW_HIDE);
+    return 1;
+}
+
+int pnShowHostWindow(ParamArray params) {
+    const std::wstring name = ParamText(params, 0);
+    HWND rect = RectangleForName(name);
+    if (!rect) return 0;
+    HWND top = TopWindowOf(rect);
+    ShowWindow(top, SW_SHOW);
+    SetForegroundWindow(top);
+    ContainerInstance* c = FindContainer(rect, name);
+    // A record found by name whose scroll host is gone has only dead handles.
+    if (!c || (c->ScrollHostWnd && !IsWindow(c->ScrollHostWnd))) return 1;
+    if (c->ScrollHostWnd) ShowWindow(c->ScrollHostWnd, SW_SHOW);
+    LayoutContainer(*c);
+    UpdateVisibleBlocks(*c);
+    if (c->ScrollHostWnd)
+        RedrawWindow(c->ScrollHostWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return 1;
+}
+
+}  // namespace pn

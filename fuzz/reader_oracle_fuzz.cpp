@@ -1,0 +1,36 @@
+// The one-pass reader must read every text exactly as the literal reader
+// does: the same block count, the same records, the same single fields.
+#include "document/content_text.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+constexpr const wchar_t* kKeys[] = {L"Name", L"RTF", L"Bg", L"BgImgPath", L"Pad", L"Version", L"", L"Name="};
+constexpr const wchar_t* kSections[] = {L"Block0", L"Block1", L"Meta", L"Block10"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::wstring text = pnfuzz::InputText(data, size);
+
+    const int count = pn::CountBlockSections(text);
+    const int literalCount = pnlit::CountBlockSections(text);
+    if (count != literalCount) {
+        pnfuzz::Fail("CountBlockSections differs", text, std::to_string(literalCount), std::to_string(count));
+    }
+    pnfuzz::ExpectSameBlocks("ParseContentText differs from the literal reader", text, pnlit::ParseContentText(text),
+                             pn::ParseContentText(text));
+
+    for (const wchar_t* section : kSections) {
+        for (const wchar_t* key : kKeys) {
+            const std::wstring got = pn::GetBlockField(text, section, key, L"<default>");
+            const std::wstring want = pnlit::GetBlockField(text, section, key, L"<default>");
+            if (got != want) {
+                pnfuzz::Fail("GetBlockField differs", text,
+                             pnfuzz::Printable(std::wstring(section) + L"/" + key + L" = " + want),
+                             pnfuzz::Printable(got));
+            }
+        }
+    }
+    return 0;
+}
