@@ -15,4 +15,14 @@ namespace pn {
 void DrawBlockImage(HDC dc, const RECT& area, const BlockRecord& block, const std::wstring& path, int layout,
                     int opacity, bool background);
 
+// Decoded pictures are kept between paints, keyed by path, file size and
+// modification time (checked on every draw, so a replaced file shows at the
+// next paint); the file itself is read into memory and closed at once.
+// Switching the cache off decodes the file on every draw (the benchmark
+// compares both) and releases what it holds.
+void UseDecodedImageCache(bool on);
+// Releases every decoded picture; the binding's stop calls it before GDI+
+// shuts down.
+void ReleaseDecodedImages();
+
 }  // namespace pn
