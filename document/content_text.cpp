@@ -28,8 +28,12 @@ constexpr std::wstring_view kKeyNames[kKeyCount] = {
 };
 
 int KeyIndex(std::wstring_view name) {
+    // Most lines are keys of the table: the length and the first letter
+    // leave one or two candidates to compare.
+    if (name.size() < 2 || name.size() > 13) return -1;
     for (int k = 0; k < kKeyCount; ++k) {
-        if (kKeyNames[k].size() == name.size() && kKeyNames[k] == name) return k;
+        const std::wstring_view key = kKeyNames[k];
+        if (key.size() == name.size() && key[0] == name[0] && key == name) return k;
     }
     return -1;
 }
@@ -147,61 +151,148 @@ long HeaderNumberAt(std::wstring_view t, std::size_t pos, std::size_t* headerEnd
     return number;
 }
 
-// Where the body of each block section starts, for blocks 0 .. n-1 with
-// consecutive numbers from 0. The first header of a number wins, and only
-// headers at the start of a line count.
-std::vector<std::size_t> IndexBlockSections(std::wstring_view t) {
+// Where every line of the text starts; line k runs up to the LF before line
+// k + 1, the last line to the end of the text. Reading the lines from this
+// index scans the text for line ends only once.
+std::vector<std::size_t> IndexLines(std::wstring_view t) {
+    std::vector<std::size_t> starts;
+    starts.reserve(t.size() / 32 + 1);
+    starts.push_back(0);
+    for (std::size_t lf = t.find(L'\n'); lf != std::wstring_view::npos; lf = t.find(L'\n', lf + 1)) {
+        starts.push_back(lf + 1);
+    }
+    return starts;
+}
+
+struct Section {
+    std::size_t headerLine;  // the line of the "<Block" n ">" header
+    std::size_t bodyStart;   // just after its ">"
+};
+
+// The block sections 0 .. n-1, numbered consecutively from 0. The first
+// header of a number wins, and only a header that starts a line counts.
+std::vector<Section> IndexBlockSections(std::wstring_view t, const std::vector<std::size_t>& lines) {
     struct Header {
         long number;
-        std::size_t bodyStart;
+        Section section;
     };
     std::vector<Header> headers;
-    for (std::size_t pos = 0; pos < t.size();) {
-        if (t[pos] == L'<') {
-            std::size_t end = 0;
-            const long number = HeaderNumberAt(t, pos, &end);
-            if (number >= 0) headers.push_back({number, end});
-        }
-        const std::size_t lf = t.find(L'\n', pos);
-        if (lf == std::wstring_view::npos) break;
-        pos = lf + 1;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::size_t pos = lines[k];
+        if (pos >= t.size() || t[pos] != L'<') continue;
+        std::size_t end = 0;
+        const long number = HeaderNumberAt(t, pos, &end);
+        if (number >= 0) headers.push_back({number, {k, end}});
     }
-    const std::size_t none = std::wstring_view::npos;
-    std::vector<std::size_t> first(headers.size() + 1, none);
+    const Section none{0, std::wstring_view::npos};
+    std::vector<Section> first(headers.size() + 1, none);
     for (const Header& h : headers) {
         const auto n = static_cast<std::size_t>(h.number);
-        if (n < first.size() && first[n] == none) first[n] = h.bodyStart;
+        if (n < first.size() && first[n].bodyStart == none.bodyStart) first[n] = h.section;
     }
     std::size_t count = 0;
-    while (first[count] != none) ++count;
+    while (first[count].bodyStart != none.bodyStart) ++count;
     first.resize(count);
     return first;
 }
 
-// Reads one section body, each line once: the first line that starts with a
-// key and "=" gives that key's value. A key found on no line may stand right
-// after the header on the header's own line.
-void ReadSectionBody(std::wstring_view t, std::size_t bodyStart, BlockRecord& b) {
+bool HasLineEndToNormalize(std::wstring_view line) {
+    if (line.find(L'\r') != std::wstring_view::npos) return true;
+    for (std::size_t pos = line.find(L'~'); pos != std::wstring_view::npos; pos = line.find(L'~', pos + 1)) {
+        if (pos + 1 < line.size() && line[pos + 1] == L'n') return true;
+    }
+    return false;
+}
+
+// The reader proper, in one pass over the lines of an LF-only text. A block
+// section's body ends before the next line that starts with "<"; in it the
+// first line that starts with a key and "=" gives that key's value, and a key
+// found on no line may stand right after the header on the header's own line.
+// Sections are read in text order and put in number order at the end, when
+// the count of consecutive numbers from 0 is known.
+//
+// With `stopAtLineEnds`, a CR or "~n" anywhere makes it give up and set
+// *stopped: the caller normalises the text and reads it again. Checking line
+// by line keeps the text read from memory once.
+BlockArray ReadBlocks(std::wstring_view t, bool stopAtLineEnds, bool* stopped) {
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<BlockRecord> records;  // in the order of their headers
+    std::vector<std::size_t> slotOf;   // block number -> index in records
+    // n consecutive headers of at least 8 characters each fit in the text,
+    // so a larger number can never be among them.
+    const std::size_t largestNumber = t.size() / 8;
+
+    std::size_t current = kNone;
     bool found[kKeyCount] = {};
+    std::wstring_view headerRest;
     auto take = [&](std::wstring_view line) {
         const std::size_t eq = line.find(L'=');
         if (eq == std::wstring_view::npos) return;
         const int key = KeyIndex(line.substr(0, eq));
         if (key < 0 || found[key]) return;
         found[key] = true;
-        ApplyField(b, key, TrimSpaces(line.substr(eq + 1)));
+        ApplyField(records[current], key, TrimSpaces(line.substr(eq + 1)));
+    };
+    auto finishSection = [&] {
+        if (current == kNone) return;
+        const std::size_t lead = headerRest.find_first_not_of(L' ');
+        if (lead != std::wstring_view::npos) take(headerRest.substr(lead));
+        ApplyClamps(records[current]);
+        current = kNone;
     };
 
-    std::size_t lf = t.find(L'\n', bodyStart);
-    const std::wstring_view firstSegment = t.substr(bodyStart, lf == std::wstring_view::npos ? t.npos : lf - bodyStart);
-    while (lf != std::wstring_view::npos) {
-        const std::size_t lineStart = lf + 1;
-        if (lineStart < t.size() && t[lineStart] == L'<') break;  // the next section begins
-        lf = t.find(L'\n', lineStart);
-        take(t.substr(lineStart, lf == std::wstring_view::npos ? t.npos : lf - lineStart));
+    for (std::size_t pos = 0;;) {
+        const std::size_t lf = t.find(L'\n', pos);
+        const std::size_t end = lf == std::wstring_view::npos ? t.size() : lf;
+        const std::wstring_view line = t.substr(pos, end - pos);
+        if (stopAtLineEnds && HasLineEndToNormalize(line)) {
+            *stopped = true;
+            return {};
+        }
+        if (!line.empty() && line[0] == L'<') {
+            finishSection();
+            std::size_t headerEnd = 0;
+            const long number = HeaderNumberAt(t, pos, &headerEnd);
+            if (number >= 0 && static_cast<std::size_t>(number) <= largestNumber) {
+                const auto n = static_cast<std::size_t>(number);
+                if (slotOf.size() <= n) slotOf.resize(n + 1, kNone);
+                if (slotOf[n] == kNone) {  // the first header of a number wins
+                    slotOf[n] = records.size();
+                    records.push_back(DefaultBlock(static_cast<int>(number)));
+                    current = slotOf[n];
+                    std::fill(std::begin(found), std::end(found), false);
+                    headerRest = t.substr(headerEnd, end - headerEnd);
+                }
+            }
+        } else if (current != kNone) {
+            take(line);
+        }
+        if (lf == std::wstring_view::npos) break;
+        pos = lf + 1;
     }
-    const std::size_t lead = firstSegment.find_first_not_of(L' ');
-    if (lead != std::wstring_view::npos) take(firstSegment.substr(lead));
+    finishSection();
+
+    std::size_t count = 0;
+    while (count < slotOf.size() && slotOf[count] != kNone) ++count;
+    BlockArray blocks;
+    blocks.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) blocks.push_back(std::move(records[slotOf[i]]));
+    return blocks;
+}
+
+void AppendDecimal(std::wstring& out, std::int32_t value) {
+    wchar_t digits[12];
+    wchar_t* p = digits + 12;
+    // Through 64 bits, so the most negative value has a magnitude to print.
+    std::int64_t v = value;
+    const bool negative = v < 0;
+    if (negative) v = -v;
+    do {
+        *--p = static_cast<wchar_t>(L'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative) *--p = L'-';
+    out.append(p, static_cast<std::size_t>(digits + 12 - p));
 }
 
 void AppendLine(std::wstring& out, std::wstring_view key, std::wstring_view value) {
@@ -215,20 +306,34 @@ void AppendLine(std::wstring& out, std::wstring_view key, std::wstring_view valu
 void AppendOneLine(std::wstring& out, std::wstring_view key, std::wstring_view value) {
     out.append(key);
     out.push_back(L'=');
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const wchar_t c = value[i];
-        if (c == L'\r' || c == L'\n') {
-            if (c == L'\r' && i + 1 < value.size() && value[i + 1] == L'\n') ++i;
-            out.push_back(L' ');
-        } else {
-            out.push_back(c);
-        }
+    for (;;) {
+        std::size_t brk = 0;
+        while (brk < value.size() && value[brk] != L'\r' && value[brk] != L'\n') ++brk;
+        if (brk == value.size()) break;
+        out.append(value.substr(0, brk));
+        out.push_back(L' ');
+        const bool crlf = value[brk] == L'\r' && brk + 1 < value.size() && value[brk + 1] == L'\n';
+        value.remove_prefix(brk + (crlf ? 2 : 1));
     }
+    out.append(value);
     out.push_back(L'\n');
 }
 
 void AppendNumber(std::wstring& out, std::wstring_view key, std::int32_t value) {
-    AppendLine(out, key, ToDecimal(value));
+    out.append(key);
+    out.push_back(L'=');
+    AppendDecimal(out, value);
+    out.push_back(L'\n');
+}
+
+void AppendNumbers(std::wstring& out, std::wstring_view key, const std::int32_t* values, int count) {
+    out.append(key);
+    out.push_back(L'=');
+    for (int i = 0; i < count; ++i) {
+        if (i) out.push_back(L',');
+        AppendDecimal(out, values[i]);
+    }
+    out.push_back(L'\n');
 }
 
 }  // namespace
@@ -273,7 +378,7 @@ std::wstring SerializeContentText(const BlockArray& blocks) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const BlockRecord& b = blocks[i];
         out.append(kBlockPrefix);
-        out.append(ToDecimal(static_cast<std::int64_t>(i)));
+        AppendDecimal(out, static_cast<std::int32_t>(i));
         out.append(L">\n");
         // Text values must not break their line: a line break typed into a
         // name or path would otherwise start a line of its own and be read
@@ -299,10 +404,8 @@ std::wstring SerializeContentText(const BlockArray& blocks) {
         AppendLine(out, L"Bg", ColorToHex(b.Bg));
         AppendNumber(out, L"BgTransparent", b.BgTransparent);
         AppendLine(out, L"Border", ColorToHex(b.Border));
-        AppendLine(out, L"Pad",
-                   ToDecimal(b.Pad[0]) + L"," + ToDecimal(b.Pad[1]) + L"," + ToDecimal(b.Pad[2]) + L"," +
-                       ToDecimal(b.Pad[3]));
-        AppendLine(out, L"Margin", ToDecimal(b.Margin[0]) + L"," + ToDecimal(b.Margin[1]));
+        AppendNumbers(out, L"Pad", b.Pad, 4);
+        AppendNumbers(out, L"Margin", b.Margin, 2);
         // The RichEdit control ends its lines with CR LF; they become spaces,
         // which RTF ignores between control words.
         AppendOneLine(out, L"RTF", b.RTF);
@@ -313,21 +416,11 @@ std::wstring SerializeContentText(const BlockArray& blocks) {
 
 BlockArray ParseContentText(std::wstring_view text) {
     try {
-        std::wstring normalized;
-        std::wstring_view t = text;
-        if (NeedsReadingNormalization(text)) {
-            normalized = NormalizeForReading(text);
-            t = normalized;
-        }
-        const std::vector<std::size_t> bodies = IndexBlockSections(t);
-        BlockArray blocks;
-        blocks.reserve(bodies.size());
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            blocks.push_back(DefaultBlock(static_cast<int>(i)));
-            ReadSectionBody(t, bodies[i], blocks.back());
-            ApplyClamps(blocks.back());
-        }
-        return blocks;
+        bool stopped = false;
+        BlockArray blocks = ReadBlocks(text, true, &stopped);
+        if (!stopped) return blocks;
+        const std::wstring normalized = NormalizeForReading(text);
+        return ReadBlocks(normalized, false, &stopped);
     } catch (const std::bad_alloc&) {
         // A text too large to hold gives no blocks, so the container stays as it was.
         return {};
@@ -335,9 +428,13 @@ BlockArray ParseContentText(std::wstring_view text) {
 }
 
 int CountBlockSections(std::wstring_view text) {
-    if (!NeedsReadingNormalization(text)) return static_cast<int>(IndexBlockSections(text).size());
-    const std::wstring normalized = NormalizeForReading(text);
-    return static_cast<int>(IndexBlockSections(normalized).size());
+    std::wstring normalized;
+    std::wstring_view t = text;
+    if (NeedsReadingNormalization(text)) {
+        normalized = NormalizeForReading(text);
+        t = normalized;
+    }
+    return static_cast<int>(IndexBlockSections(t, IndexLines(t)).size());
 }
 
 std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,

@@ -87,8 +87,13 @@ std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName
 pn::BlockArray ParseContentText(std::wstring_view text) {
     const int n = CountBlockSections(text);
     pn::BlockArray blocks(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        pn::BlockRecord& b = blocks[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i) blocks[static_cast<std::size_t>(i)] = ReadBlock(text, i);
+    return blocks;
+}
+
+pn::BlockRecord ReadBlock(std::wstring_view text, int i) {
+    pn::BlockRecord b;
+    {
         const std::wstring s = L"Block" + std::to_wstring(i);
         const std::wstring type = LowerAscii(GetBlockField(text, s, L"Type", L"Paragraph"));
         b.Type = type == L"columns" ? 1 : (type == L"list" ? 2 : 0);
@@ -123,7 +128,7 @@ pn::BlockArray ParseContentText(std::wstring_view text) {
         for (int k = 0; k < 2; ++k) b.Margin[k] = pn::ReadNumber(std::wstring_view(ListField(margin, k + 1)));
         b.RTF = GetBlockField(text, s, L"RTF", L"{\\rtf1\\ansi }");
     }
-    return blocks;
+    return b;
 }
 
 bool SamePersistentFields(const pn::BlockRecord& a, const pn::BlockRecord& b, std::string* what) {

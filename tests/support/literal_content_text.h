@@ -15,6 +15,9 @@ int CountBlockSections(std::wstring_view text);
 std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,
                            std::wstring_view defaultText);
 pn::BlockArray ParseContentText(std::wstring_view text);
+// One block's fields, each looked up by its own search: the inner step of
+// ParseContentText.
+pn::BlockRecord ReadBlock(std::wstring_view text, int index);
 
 // The persistent fields of two blocks are equal; on a difference `what`
 // names the first field that differs.
