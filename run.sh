@@ -49,10 +49,16 @@ mkdir -p "$BUILD"
 case "$command" in
   demo)
     build_win32
-    if [ -n "${DISPLAY:-}" ] && [ -z "${PANELORA_HEADLESS:-}" ]; then export PANELORA_DISPLAY="$DISPLAY"; fi
+    demo_args=("$@")
+    if [ -n "${DISPLAY:-}" ] && [ -z "${PANELORA_HEADLESS:-}" ]; then
+      export PANELORA_DISPLAY="$DISPLAY"
+    else
+      # Nobody can look at an Xvfb screen: show the page, write build/out/demo.png, exit.
+      demo_args+=(--headless)
+    fi
     start_windows
     mkdir -p "$BUILD/out"
-    (cd "$BUILD/win32/bin" && wine panelora_demo.exe "$@")
+    (cd "$BUILD/win32/bin" && wine panelora_demo.exe "${demo_args[@]}")
     ;;
   test)
     build_win32
