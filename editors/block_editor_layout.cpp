@@ -176,6 +176,16 @@ void CreateEditorControls(HWND dialog, int w, int h) {
         SendMessageW(ui.EditArea, EM_SETTARGETDEVICE, 0, 0);
         SendMessageW(ui.EditArea, EM_AUTOURLDETECT, TRUE, 0);
         SendMessageW(ui.EditArea, EM_SETUNDOLIMIT, 100, 0);
+        // Text without a format of its own starts as a new block's does. The
+        // control's default otherwise follows the system font, which is bold
+        // under Wine, so plain RTF would come in bold.
+        CHARFORMAT2W cf{};
+        cf.cbSize = sizeof cf;
+        cf.dwMask = CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+        cf.dwEffects = CFE_AUTOCOLOR;
+        cf.yHeight = 220;
+        lstrcpynW(cf.szFaceName, L"Arial", LF_FACESIZE);
+        SendMessageW(ui.EditArea, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
     }
 
     ui.Save = Make(L"BUTTON", L"OK - Save", kButton | WS_GROUP, IdSave, 0, 0, 90, 30);

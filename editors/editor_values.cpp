@@ -128,12 +128,65 @@ void StoreFieldsIntoBlock(const EditorFields& f, BlockRecord& b) {
         return;
     }
     b.Kind = 0;
-    if (f.HasRtf) b.RTF = f.Rtf;
+    if (f.HasRtf) b.RTF = RtfOnOneLine(f.Rtf);
     b.Selectable = f.Selectable ? 1 : 0;
     b.ImgHideSB = f.TextHideSB ? 1 : 0;
     b.BgImgPath = std::wstring(TrimSpaces(f.BgImgPath));
     b.BgImgOpacity = OpacityFromField(f.BgImgOpacity);
     b.BgImgLayout = LayoutCode(f.BgImgLayout);
+}
+
+namespace {
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
+
+}  // namespace
+
+std::wstring RtfOnOneLine(std::wstring_view rtf) {
+    while (!rtf.empty() && rtf.back() == L'\0') rtf.remove_suffix(1);
+    std::wstring out;
+    out.reserve(rtf.size());
+    bool afterWord = false;  // the last thing written is a control word without its delimiter
+    std::size_t i = 0;
+    while (i < rtf.size()) {
+        const wchar_t c = rtf[i];
+        if (c == L'\\' && i + 1 < rtf.size()) {
+            const wchar_t next = rtf[i + 1];
+            if (IsLineBreak(next)) {
+                out.append(L"\\par ");
+                i += (next == L'\r' && i + 2 < rtf.size() && rtf[i + 2] == L'\n') ? 3 : 2;
+                afterWord = false;
+                continue;
+            }
+            if (IsAsciiLetter(next)) {
+                out.push_back(c);
+                ++i;
+                while (i < rtf.size() && IsAsciiLetter(rtf[i])) out.push_back(rtf[i++]);
+                if (i < rtf.size() && rtf[i] == L'-') out.push_back(rtf[i++]);
+                while (i < rtf.size() && IsAsciiDigit(rtf[i])) out.push_back(rtf[i++]);
+                afterWord = true;
+                continue;
+            }
+            // A control symbol such as \' \{ \\ \~: no delimiter follows it.
+            out.push_back(c);
+            out.push_back(next);
+            i += 2;
+            afterWord = false;
+            continue;
+        }
+        if (IsLineBreak(c)) {
+            while (i < rtf.size() && IsLineBreak(rtf[i])) ++i;
+            if (afterWord) out.push_back(L' ');
+            afterWord = false;
+            continue;
+        }
+        out.push_back(c);
+        afterWord = false;
+        ++i;
+    }
+    return out;
 }
 
 const std::vector<std::wstring>& EditorFontFaces() {

@@ -85,6 +85,14 @@ void LoadFieldsFromBlock(const BlockRecord& block, EditorFields& f);
 // a text block its picture, layout, opacity and link.
 void StoreFieldsIntoBlock(const EditorFields& f, BlockRecord& block);
 
+// RichEdit's RTF with its line breaks taken out, meaning kept: RTF ignores
+// a line break, except that one right after a control word ends that word
+// (so it becomes a space, which ends it the same way) and one after a
+// backslash is a paragraph mark (written "\\par "). Trailing NULs that a
+// stream may deliver are dropped. The content text holds a block's RTF on one
+// line, so the editor stores it in this form.
+std::wstring RtfOnOneLine(std::wstring_view rtf);
+
 // The font list's faces, in list order.
 const std::vector<std::wstring>& EditorFontFaces();
 // The size list: the fields of "8|9|...|72" up to the first empty one.

@@ -249,3 +249,28 @@ TEST(path_variables_are_resolved_a_bounded_number_of_times) {
     const std::wstring doubled = pn::ResolvePathVariables(L"[Twice]", lookup);
     ok(doubled.size() <= 4096, "self-doubling value grew to %zu characters", doubled.size());
 }
+
+TEST(stored_rtf_is_one_line_with_the_same_meaning) {
+    struct Case {
+        const char* name;
+        const wchar_t* rtf;
+        const wchar_t* expected;
+    } cases[] = {
+        {"between groups the break is dropped", L"{\\rtf1{\\fonttbl{\\f0 Arial;}}\r\n{\\colortbl;}\r\n\\pard x}",
+         L"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;}\\pard x}"},
+        {"after a control word it still ends the word", L"\\par\r\nHello", L"\\par Hello"},
+        {"after a numeric parameter", L"\\fs-32\nword", L"\\fs-32 word"},
+        {"a space after the break stays text", L"\\b\r\n text", L"\\b  text"},
+        {"after a hex escape", L"\\'b7\r\n\\tab", L"\\'b7\\tab"},
+        {"backslash then break is a paragraph", L"a\\\r\nb", L"a\\par b"},
+        {"lone CR and LF", L"a\rb\nc", L"abc"},
+        {"trailing NULs from the stream", L"{\\rtf1 x}\r\n", L"{\\rtf1 x}"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring got = pn::RtfOnOneLine(c.rtf);
+        ok(got == c.expected, "%s: '%s' gave '%s', expected '%s'", c.name, pntest::Show(std::wstring(c.rtf)).c_str(),
+           pntest::Show(got).c_str(), pntest::Show(std::wstring(c.expected)).c_str());
+    }
+    const std::wstring withNul(L"{\\rtf1 x}\0\0", 11);
+    ok(pn::RtfOnOneLine(withNul) == L"{\\rtf1 x}", "NULs kept: '%s'", pntest::Show(pn::RtfOnOneLine(withNul)).c_str());
+}
