@@ -86,8 +86,10 @@ LRESULT OnWheel(ContainerInstance& c, WPARAM wp) {
     } else {
         c.WheelRemainder = 0;
     }
-    UpdateVisibleBlocks(c);
     Invalidate(c);
+    // Last: the visibility event runs a host subroutine, which may destroy
+    // the container.
+    UpdateVisibleBlocks(c);
     return 0;
 }
 
@@ -255,8 +257,10 @@ void ScrollVertically(ContainerInstance& c, int delta) {
     ClampVertical(c);
     LayoutContainer(c);
     if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
-    UpdateVisibleBlocks(c);
+    // Invalidated before the visible-block update, whose event may destroy
+    // the container; the paint comes later either way.
     Invalidate(c);
+    UpdateVisibleBlocks(c);
 }
 
 void ScrollHorizontally(ContainerInstance& c, int delta) {
@@ -264,8 +268,8 @@ void ScrollHorizontally(ContainerInstance& c, int delta) {
     ClampHorizontal(c);
     LayoutContainer(c);
     if (c.HScrollBarWnd) SetScrollPos(c.HScrollBarWnd, SB_CTL, c.ScrollX, TRUE);
-    UpdateVisibleBlocks(c);
     Invalidate(c);
+    UpdateVisibleBlocks(c);
 }
 
 }  // namespace pn

@@ -1,0 +1,142 @@
+// Visible-block tracking under Wine: strict edges, several blocks entering in
+// one update in index order, a block that leaves and returns, and the event
+// only when the author has named a subroutine in "[pnVisibleSub]".
+#include "container/scroll_host.h"
+#include "document/content_loading.h"
+#include "tests/container/container_fixture.h"
+
+#include <string>
+
+namespace {
+
+using pntest::ContainerBox;
+
+// Image blocks of 100 pixels without margins or padding: block i spans
+// [100 i, 100 i + 100).
+std::vector<pn::BlockRecord> Strip(int count) {
+    std::vector<pn::BlockRecord> blocks;
+    for (int i = 0; i < count; ++i) {
+        pn::BlockRecord b = pntest::ImageBlock();
+        b.BlockSize = 100;
+        b.MinHeight = 0;
+        b.Margin[0] = b.Margin[1] = 0;
+        for (int& p : b.Pad) p = 0;
+        blocks.push_back(b);
+    }
+    return blocks;
+}
+
+std::string Flags(const pn::ContainerInstance& c) {
+    std::string s;
+    for (const pn::BlockRecord& b : c.Blocks) s += b.InView ? '1' : '0';
+    return s;
+}
+
+// The indices the host was told, in order, as "[pnVisibleBlock]" values each
+// followed by its GoSub line.
+std::string Events(const host::StandInHost& h, const std::string& sub) {
+    std::string out;
+    const std::string set = "SetVar [pnVisibleBlock]=";
+    for (std::size_t i = 0; i < h.calls.size(); ++i) {
+        if (h.calls[i].rfind(set, 0) != 0) continue;
+        const bool followed = i + 1 < h.calls.size() && h.calls[i + 1] == "Script GoSub \"" + sub + "\"";
+        out += (out.empty() ? "" : ",") + h.calls[i].substr(set.size()) + (followed ? "" : "(no GoSub)");
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(edges_are_strict) {
+    ContainerBox box(300, 200, 0, 2, 0);
+    box.Load(Strip(6));
+    if (!box.c) return;
+    struct Case {
+        int scrollY;
+        const char* flags;
+    } cases[] = {{0, "110000"}, {100, "011000"}, {101, "011100"}, {199, "011100"}, {400, "000011"}};
+    for (const auto& k : cases) {
+        pn::ScrollVertically(*box.c, k.scrollY - box.c->ScrollY);
+        ok(Flags(*box.c) == k.flags, "ScrollY %d: in view %s, expected %s", k.scrollY, Flags(*box.c).c_str(),
+           k.flags);
+    }
+    // Hidden blocks keep the rectangle of their last layout and are tested with it.
+    box.block(4).Hidden = 1;
+    pn::UpdateVisibleBlocks(*box.c);
+    ok(Flags(*box.c) == "000011", "hidden block: %s", Flags(*box.c).c_str());
+}
+
+TEST(events_in_index_order_and_again_on_return) {
+    ContainerBox box(300, 200, 0, 2, 0);
+    box.host.variables["[pnVisibleSub]"] = "  OnVisible ";
+    box.Load(Strip(6));
+    if (!box.c) return;
+    ok(box.c->VisibleSub == L"OnVisible", "VisibleSub '%s'", pntest::Show(box.c->VisibleSub).c_str());
+    ok(Events(box.host, "OnVisible") == "0,1", "at load: %s", Events(box.host, "OnVisible").c_str());
+
+    box.host.calls.clear();
+    SendMessageW(box.scrollHost(), WM_VSCROLL, SB_PAGEDOWN, 0);  // 200: blocks 2 and 3 enter, 0 and 1 leave
+    SendMessageW(box.scrollHost(), WM_VSCROLL, SB_LINEUP, 0);    // 180: block 1 is back
+    SendMessageW(box.scrollHost(), WM_VSCROLL, SB_LINEUP, 0);    // 160: nothing new
+    SendMessageW(box.scrollHost(), WM_VSCROLL, SB_LINEDOWN, 0);  // 180
+    SendMessageW(box.scrollHost(), WM_VSCROLL, SB_PAGEDOWN, 0);  // 380: 4 enters, 1 and 2 leave
+    SendMessageW(box.scrollHost(), WM_VSCROLL, SB_PAGEUP, 0);    // 180: 1 and 2 are back
+    ok(Events(box.host, "OnVisible") == "2,3,1,4,5,1,2", "scrolling: %s", Events(box.host, "OnVisible").c_str());
+}
+
+TEST(no_event_unless_enabled) {
+    struct Case {
+        const char* name;
+        const char* variable;  // null: not set
+        bool scripts;
+    } cases[] = {
+        {"variable not set", nullptr, true},
+        {"empty name", "", true},
+        {"name that would close the quotes", "Bad\" & Run \"x", true},
+        {"host without a script service", "OnVisible", false},
+    };
+    for (const auto& k : cases) {
+        ContainerBox box(300, 200, 0, 2, 0);
+        if (k.variable) box.host.variables["[pnVisibleSub]"] = k.variable;
+        if (!k.scripts) pn::Module().Host.ScriptProcessor = nullptr;
+        box.Load(Strip(3));
+        if (!box.c) return;
+        SendMessageW(box.scrollHost(), WM_VSCROLL, SB_PAGEDOWN, 0);
+        ok(box.host.scripts.empty() && Events(box.host, "").empty(), "%s: %d scripts, events '%s'", k.name,
+           static_cast<int>(box.host.scripts.size()), Events(box.host, "").c_str());
+        ok(Flags(*box.c) == "011", "%s: flags %s", k.name, Flags(*box.c).c_str());
+    }
+}
+
+TEST(subroutine_that_destroys_the_container) {
+    // The host runs the subroutine inside the event; one that ends the
+    // container must not leave the tracker or the scroll host on freed memory.
+    ContainerBox box(300, 200, 0, 2, 0);
+    box.host.variables["[pnVisibleSub]"] = "OnVisible";
+    box.Load(Strip(6));
+    if (!box.c) return;
+    box.host.calls.clear();
+    box.host.scripts.clear();
+    box.host.onScript = [&box](const std::string&) {
+        if (!box.c) return;
+        pn::DestroyContainerInstance(box.c);
+        box.c = nullptr;
+    };
+    SendMessageW(box.scrollHost(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120 * 5)), 0);
+    pntest::Pump(0);
+    ok(!box.c && box.host.scripts.size() == 1, "%d subroutine calls after the container went",
+       static_cast<int>(box.host.scripts.size()));
+}
+
+TEST(content_loading_reads_the_subroutine) {
+    ContainerBox box(300, 200, 0, 2, 0);
+    if (!box.c) return;
+    box.host.variables["[pnVisibleSub]"] = "Seen";
+    const std::wstring block = L"Kind=1\nBlockSize=150\nMinHeight=0\nPad=0,0,0,0\nMargin=0,0\n";
+    box.c->ContentText = L"<Meta>\nVersion=2\n\n<Block0>\n" + block + L"\n<Block1>\n" + block + L"\n<Block2>\n" +
+                         block;
+    pn::LoadContainerContent(*box.c);
+    ok(box.c->BlockCount() == 3 && Flags(*box.c) == "110", "loaded %d blocks, in view %s", box.c->BlockCount(),
+       Flags(*box.c).c_str());
+    ok(Events(box.host, "Seen") == "0,1", "events at load: %s", Events(box.host, "Seen").c_str());
+}
