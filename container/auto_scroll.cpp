@@ -1,9 +1,119 @@
 #include "container/auto_scroll.h"
 
-namespace pn {
+#include "container/auto_scroll_step.h"
+#include "container/layout.h"
+#include "container/registry.h"
 
-void StartAutoScrollTimer() {}
-void StopAutoScrollTimer() {}
-bool AutoScrollTimerRunning() { return false; }
+namespace pn {
+namespace {
+
+// The one thread timer of the process, 0 while none runs.
+UINT_PTR g_timer = 0;
+
+}  // namespace
+
+void StartAutoScrollTimer() {
+    if (g_timer) return;
+    // A thread timer without a window: its WM_TIMER is dispatched to the
+    // callback by whatever message loop owns the thread, the host's own or a
+    // modal dialog's. A failure leaves 0, and the next start tries again.
+    g_timer = SetTimer(nullptr, 0, kAutoScrollPeriodMs, AutoScrollTimerProc);
+}
+
+void StopAutoScrollTimer() {
+    if (!g_timer) return;
+    KillTimer(nullptr, g_timer);
+    g_timer = 0;
+}
+
+bool AutoScrollTimerRunning() { return g_timer != 0; }
+
+AutoScrollMove AutoScrollStep(ContainerInstance& c) {
+    AutoScrollMove move;
+    // A scroll host the host has destroyed with its page counts as none: the
+    // container stays marked and does not move.
+    if (!c.AutoScrolling || !c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd)) return move;
+
+    const DWORD now = GetTickCount();
+    const int periods = ElapsedAutoScrollPeriods(c.AutoClock, now);
+    if (periods == 0) return move;
+
+    const bool vertical = c.Orientation == 0;
+    AutoScrollState s;
+    s.scrolling = c.AutoScrolling;
+    s.loop = c.AutoLoop;
+    s.hideBar = c.AutoHideBar;
+    s.pausing = c.Pausing;
+    s.speed = c.AutoSpeed;
+    s.accum = c.AutoAccum;
+    s.position = vertical ? c.ScrollY : c.ScrollX;
+    s.painted = vertical ? c.PaintedScrollY : c.PaintedScrollX;
+    s.pauseUntil = c.PauseUntil;
+
+    AutoScrollTrack t;
+    t.range = vertical ? c.ContentHeight : c.ContentWidth;
+    t.client = vertical ? c.ClientHeight : c.ClientWidth;
+    t.horizontal = !vertical;
+    t.blocks = &c.Blocks;
+    t.pauseList = c.PauseList;
+    t.pauseMs = c.PauseMs;
+
+    const std::int32_t moved = AutoScrollPeriods(s, t, now, periods);
+
+    c.AutoScrolling = s.scrolling;
+    c.AutoHideBar = s.hideBar;
+    c.Pausing = s.pausing;
+    c.AutoAccum = s.accum;
+    c.PauseUntil = s.pauseUntil;
+    if (vertical) {
+        c.ScrollY = s.position;
+        c.PaintedScrollY = s.painted;
+        move.dy = moved;
+    } else {
+        c.ScrollX = s.position;
+        c.PaintedScrollX = s.painted;
+        move.dx = moved;
+    }
+    return move;
+}
+
+void RedrawContainer(ContainerInstance& c) {
+    if (!c.ScrollHostWnd) return;
+    // No erase: the paint handler fills only what it uncovers, so the moving
+    // content does not flash the page colour.
+    RedrawWindow(c.ScrollHostWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
+}
+
+void EndAutoScroll(ContainerInstance& c) {
+    // The paint handler hid the hosts that were far from the view; the
+    // layout places every block again and brings the scroll bars back.
+    for (BlockRecord& b : c.Blocks)
+        if (b.HostWnd && !b.Hidden && IsWindow(b.HostWnd)) ShowWindow(b.HostWnd, SW_SHOW);
+    if (c.ScrollHostWnd && IsWindow(c.ScrollHostWnd)) LayoutContainer(c);
+}
+
+void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {
+    try {
+        bool any = false;
+        const std::vector<ContainerInstance*>& slots = RegistrySlots();
+        // By index, reading the table afresh each time: ending a scroll runs
+        // the layout, which sends messages to the container's windows.
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            ContainerInstance* c = slots[i];
+            if (!c || !c->AutoScrolling) continue;
+            const AutoScrollMove move = AutoScrollStep(*c);
+            if (c->AutoScrolling) {
+                any = true;
+                if (move.dx != 0 || move.dy != 0) RedrawContainer(*c);
+            } else {
+                EndAutoScroll(*c);
+            }
+        }
+        if (!any) StopAutoScrollTimer();
+    } catch (...) {
+        // Nothing may cross into the host's message loop; the next tick
+        // tries again.
+    }
+}
 
 }  // namespace pn

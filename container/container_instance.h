@@ -71,6 +71,10 @@ struct ContainerInstance {
     // Scroll host (container/scroll_host.cpp): the part of the wheel's
     // movement below one pixel, in 1/120 pixel, carried to the next message.
     std::int32_t WheelRemainder = 0;
+    // Automatic scroll (container/auto_scroll.cpp): the tick count up to
+    // which this container's elapsed 20 ms periods have been scrolled, so
+    // that late timer messages do not slow the scroll down.
+    std::uint32_t AutoClock = 0;
 };
 
 }  // namespace pn
