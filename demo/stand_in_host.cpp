@@ -225,6 +225,13 @@ void StandInHost::DestroyPage() {
     objects_.clear();
 }
 
+void StandInHost::DestroyRectangle(const std::string& name) {
+    const auto it = objects_.find(name);
+    if (it == objects_.end()) return;
+    if (IsWindow(it->second)) DestroyWindow(it->second);
+    objects_.erase(it);
+}
+
 HWND StandInHost::Object(const std::string& name) const {
     const auto it = objects_.find(name);
     return it == objects_.end() ? nullptr : it->second;

@@ -82,6 +82,8 @@ public:
     HWND AddRectangle(const std::string& name, int x, int y, int width, int height,
                       COLORREF color = RGB(255, 255, 255));
     void DestroyPage();
+    // The host removes one object from its page (as when a page is left).
+    void DestroyRectangle(const std::string& name);
     HWND page() const { return page_; }
     HWND Object(const std::string& name) const;
     void ForgetObject(const std::string& name);

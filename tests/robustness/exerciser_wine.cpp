@@ -33,7 +33,7 @@ namespace {
 struct Options {
     std::uint32_t seed = 0;
     int steps = 1500;
-    DWORD seconds = 40;
+    DWORD seconds = 60;
 };
 Options g_options;
 bool g_explicitSeed = false;
@@ -87,11 +87,14 @@ private:
 
     void BuildPage() {
         host_.CreatePage(700, 500);
-        hostRectProc_ = 0;
+        AddRectangles();
+    }
+
+    void AddRectangles() {
         int x = 10;
         for (const char* name : kRects) {
             HWND r = host_.AddRectangle(name, x, 10, 160, 300, RGB(250, 250, 240));
-            if (!hostRectProc_) hostRectProc_ = GetWindowLongPtrW(r, GWLP_WNDPROC);
+            hostRectProc_ = GetWindowLongPtrW(r, GWLP_WNDPROC);
             x += 170;
         }
     }
@@ -151,7 +154,11 @@ private:
     }
 
     void RandomAction() {
-        const pn::ActionRow& row = pn::kActionTable[static_cast<std::size_t>(Below(15))];
+        const pn::ActionRow* pick = &pn::kActionTable[static_cast<std::size_t>(Below(15))];
+        // Hiding a top-level window costs Wine about two seconds on a display
+        // without a window manager (it waits for the unmap), so it is drawn rarely.
+        if (pick->id == pn::kHideHostWindow && !Chance(10)) pick = &pn::kActionTable[0];
+        const pn::ActionRow& row = *pick;
         std::vector<std::string> texts;
         for (int i = 0; i < row.paramCount; ++i) texts.push_back(Param(row.id, i));
         host::ParamBlock params(texts);
@@ -211,9 +218,17 @@ private:
         else if (kind < 88) pntest::Pump(static_cast<DWORD>(Below(30)));  // timer ticks and paints
         else if (kind < 91) pn::HandleMessage(Chance(50) ? 1 : 2);
         else if (kind < 94) {
-            // The host closes the page under the plug-in and opens it again.
-            host_.DestroyPage();
-            BuildPage();
+            // The host destroys its page objects under the plug-in and makes
+            // them again; now and then the whole page. (Destroying a visible
+            // top-level window costs Wine about two seconds without a window
+            // manager, so the page itself goes rarely.)
+            if (Chance(10)) {
+                host_.DestroyPage();
+                BuildPage();
+            } else {
+                for (const char* name : kRects) host_.DestroyRectangle(name);
+                AddRectangles();
+            }
         } else if (kind < 97) {
             HWND r = host_.Object(kRects[Below(4)]);
             if (r) MoveWindow(r, 10 + Below(50), 10, 40 + Below(300), 40 + Below(400), TRUE);
