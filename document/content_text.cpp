@@ -4,6 +4,7 @@
 #include "document/text_values.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -151,49 +152,28 @@ long HeaderNumberAt(std::wstring_view t, std::size_t pos, std::size_t* headerEnd
     return number;
 }
 
-// Where every line of the text starts; line k runs up to the LF before line
-// k + 1, the last line to the end of the text. Reading the lines from this
-// index scans the text for line ends only once.
-std::vector<std::size_t> IndexLines(std::wstring_view t) {
-    std::vector<std::size_t> starts;
-    starts.reserve(t.size() / 32 + 1);
-    starts.push_back(0);
-    for (std::size_t lf = t.find(L'\n'); lf != std::wstring_view::npos; lf = t.find(L'\n', lf + 1)) {
-        starts.push_back(lf + 1);
-    }
-    return starts;
-}
-
-struct Section {
-    std::size_t headerLine;  // the line of the "<Block" n ">" header
-    std::size_t bodyStart;   // just after its ">"
-};
-
-// The block sections 0 .. n-1, numbered consecutively from 0. The first
-// header of a number wins, and only a header that starts a line counts.
-std::vector<Section> IndexBlockSections(std::wstring_view t, const std::vector<std::size_t>& lines) {
-    struct Header {
-        long number;
-        Section section;
-    };
-    std::vector<Header> headers;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::size_t pos = lines[k];
-        if (pos >= t.size() || t[pos] != L'<') continue;
-        std::size_t end = 0;
-        const long number = HeaderNumberAt(t, pos, &end);
-        if (number >= 0) headers.push_back({number, {k, end}});
-    }
-    const Section none{0, std::wstring_view::npos};
-    std::vector<Section> first(headers.size() + 1, none);
-    for (const Header& h : headers) {
-        const auto n = static_cast<std::size_t>(h.number);
-        if (n < first.size() && first[n].bodyStart == none.bodyStart) first[n] = h.section;
+// How many block sections an LF-only text has: the run of header numbers
+// from 0, each header counted only where it starts a line.
+int CountHeaders(std::wstring_view t) {
+    const std::size_t largestNumber = t.size() / 8;  // see ReadBlocks
+    std::vector<bool> seen;
+    for (std::size_t pos = 0;;) {
+        if (pos < t.size() && t[pos] == L'<') {
+            std::size_t headerEnd = 0;
+            const long number = HeaderNumberAt(t, pos, &headerEnd);
+            if (number >= 0 && static_cast<std::size_t>(number) <= largestNumber) {
+                const auto n = static_cast<std::size_t>(number);
+                if (seen.size() <= n) seen.resize(n + 1, false);
+                seen[n] = true;
+            }
+        }
+        const std::size_t lf = t.find(L'\n', pos);
+        if (lf == std::wstring_view::npos) break;
+        pos = lf + 1;
     }
     std::size_t count = 0;
-    while (first[count].bodyStart != none.bodyStart) ++count;
-    first.resize(count);
-    return first;
+    while (count < seen.size() && seen[count]) ++count;
+    return static_cast<int>(count);
 }
 
 bool HasLineEndToNormalize(std::wstring_view line) {
@@ -428,13 +408,8 @@ BlockArray ParseContentText(std::wstring_view text) {
 }
 
 int CountBlockSections(std::wstring_view text) {
-    std::wstring normalized;
-    std::wstring_view t = text;
-    if (NeedsReadingNormalization(text)) {
-        normalized = NormalizeForReading(text);
-        t = normalized;
-    }
-    return static_cast<int>(IndexBlockSections(t, IndexLines(t)).size());
+    if (!NeedsReadingNormalization(text)) return CountHeaders(text);
+    return CountHeaders(NormalizeForReading(text));
 }
 
 std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,
