@@ -2,6 +2,7 @@
 // container, with every click, keystroke and message-box answer sent from a
 // thread timer inside the editor's own loop.
 #include "container/container_instance.h"
+#include "container/gdiplus_binding.h"
 #include "demo/stand_in_host.h"
 #include "document/content_text.h"
 #include "editors/block_editor.h"
@@ -222,11 +223,12 @@ void Chunk(std::vector<unsigned char>& png, const char* type, const std::vector<
     Put32(png, Crc(png, start));
 }
 
-bool WritePng(const std::wstring& path, int w, int h, COLORREF color) {
+bool WritePng(const std::wstring& path, int w, int h, const std::function<COLORREF(int, int)>& colorAt) {
     std::vector<unsigned char> raw;
     for (int y = 0; y < h; ++y) {
         raw.push_back(0);
         for (int x = 0; x < w; ++x) {
+            const COLORREF color = colorAt(x, y);
             raw.push_back(GetRValue(color));
             raw.push_back(GetGValue(color));
             raw.push_back(GetBValue(color));
@@ -786,19 +788,29 @@ TEST(clear_empties_only_the_background_path) {
 TEST(preview_path_uses_the_host_variable) {
     host::StandInHost h;
     ConnectHost();
+    pn::StartGdiplusBinding();
     const std::wstring folder = TempFolder();
-    const bool written = WritePng(folder + L"\\pic.png", 48, 32, RGB(20, 120, 220));
+    // A blue picture with a lighter band across its middle.
+    const bool written = WritePng(folder + L"\\pic.png", 240, 160, [](int, int y) {
+        return y >= 60 && y < 100 ? RGB(120, 200, 250) : RGB(20, 120, 220);
+    });
     ok(written, "could not write the test picture");
     h.variables["[Folder]"] = pntest::Show(folder);
-    pn::BlockRecord b = NamedImage(L"I", L"[Folder]\\pic.png");
+    pn::BlockRecord b = NamedImage(L"Banner", L"[Folder]\\pic.png");
     b.Bg = 0xFFFFFF;
     pn::ContainerInstance c = ContainerOf({b});
     int withVariable = -1, withoutVariable = -1;
+    COLORREF corner = 0;
     const int result = RunEditor(c, {Do([&] {
                                          withVariable = TextPixels();
+                                         RECT r{};
+                                         GetClientRect(Ui().Preview, &r);
+                                         // Centred at its own size: its top-left corner.
+                                         corner = PreviewPixel((r.right - 240) / 2 + 5, (r.bottom - 160) / 2 + 5);
                                          Type(Ui().PngPath, L"[Nobody]\\pic.png");
                                          withoutVariable = TextPixels();
                                          Type(Ui().PngPath, L"[Folder]\\pic.png");
+                                         Settle();
                                          pntest::SaveWindowBitmap(Ui().Dialog, L"editor_image_block.bmp");
                                          Click(Ui().Save);
                                      })});
@@ -806,6 +818,8 @@ TEST(preview_path_uses_the_host_variable) {
     // names the picture, which is drawn instead of the text.
     ok(withoutVariable > 0 && withVariable == 0, "grey text pixels: resolved path %d (expected 0), unresolved %d",
        withVariable, withoutVariable);
+    ok(!pn::GdiplusAvailable() || corner == RGB(20, 120, 220), "picture corner %06lX, expected %06lX", corner,
+       static_cast<COLORREF>(RGB(20, 120, 220)));
     ok(result == 1 && c.Blocks[0].ImgPath == L"[Folder]\\pic.png", "stored path '%s'",
        pntest::Show(c.Blocks[0].ImgPath).c_str());
     pn::Module().Host = pn::HostServices{};
