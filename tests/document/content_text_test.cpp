@@ -54,14 +54,16 @@ TEST(worked_example_lines_and_parameter_form) {
     ok(lines == 55, "%zu lines, expected 55", lines);
 
     const std::wstring param = pn::EncodeContentParameter(text);
-    ok(param.find(L'\n') == std::wstring::npos, "parameter form is one line: %s", Lines(param).c_str());
-    ok(param.rfind(L"<Meta>~nVersion=2~n~n<Block0>~nName=Intro~n", 0) == 0, "parameter starts: %s",
-       Lines(param.substr(0, 60)).c_str());
+    ok(param.find(L'\n') == std::wstring::npos, "parameter form holds an LF: %s", Lines(param).c_str());
+    const std::wstring head = L"<Meta>~nVersion=2~n~n<Block0>~nName=Intro~n";
+    ok(param.rfind(head, 0) == 0, "parameter starts '%s', expected '%s'", Lines(param.substr(0, head.size())).c_str(),
+       Lines(head).c_str());
     const std::wstring tail = L"~nRTF={\\rtf1\\ansi }~n~n";
     ok(param.size() > tail.size() && param.compare(param.size() - tail.size(), tail.size(), tail) == 0,
-       "parameter ends: %s", Lines(param.substr(param.size() - 40)).c_str());
+       "parameter ends '%s', expected '%s'", Lines(param.substr(param.size() - tail.size())).c_str(),
+       Lines(tail).c_str());
     const std::wstring decoded = pn::DecodeContentParameter(param);
-    ok(decoded == text, "decoded parameter:\n%s", Lines(decoded).c_str());
+    ok(decoded == text, "decoded parameter:\n%s\nexpected the serialized text", Lines(decoded).c_str());
 
     pn::BlockArray expectedBlocks = WorkedExampleBlocks();
     expectedBlocks[0].RTF = L"{\\rtf1\\ansi Hello\\par World}";
@@ -71,22 +73,17 @@ TEST(worked_example_lines_and_parameter_form) {
 }
 
 TEST(section_without_keys_gives_the_parser_defaults) {
+    const std::string expected =
+        "Name='Block1' Type=0 Kind=0 ImgPath='' ImgLayout=0 ImgOpacity=255 LinkSub='' ImgHideSB=0 Selectable=0 "
+        "BgImgPath='' BgImgLayout=2 BgImgOpacity=255 Columns=1 ColGap=16 MinHeight=20 BlockSize=0 Shadow=0 "
+        "BorderW=0 Bg=$FFFFFF BgTransparent=0 Border=$CCCCCC Pad=10,8,10,8 Margin=0,8 RTF='{\\rtf1\\ansi }' ";
     const pn::BlockArray blocks = pn::ParseContentText(L"<Block0>\n\n<Block1>\n");
-    ok(blocks.size() == 2, "%zu blocks", blocks.size());
-    if (blocks.size() != 2) return;
-    const pn::BlockRecord& b = blocks[1];
-    ok(b.Name == L"Block1" && blocks[0].Name == L"Block0", "names '%s' '%s'", pntest::Show(blocks[0].Name).c_str(),
-       pntest::Show(b.Name).c_str());
-    ok(b.Type == 0 && b.Kind == 0 && b.ImgLayout == 0 && b.ImgOpacity == 255 && b.ImgHideSB == 0 &&
-           b.Selectable == 0 && b.BgImgLayout == 2 && b.BgImgOpacity == 255 && b.Columns == 1 && b.ColGap == 16 &&
-           b.MinHeight == 20 && b.BlockSize == 0 && b.Shadow == 0 && b.BorderW == 0 && b.BgTransparent == 0,
-       "numbers: %s", Describe(b).c_str());
-    ok(b.Bg == 0xFFFFFF && b.Border == 0xCCCCCC, "colours %06X %06X", b.Bg, b.Border);
-    ok(b.Pad[0] == 10 && b.Pad[1] == 8 && b.Pad[2] == 10 && b.Pad[3] == 8 && b.Margin[0] == 0 && b.Margin[1] == 8,
-       "spacing: %s", Describe(b).c_str());
-    ok(b.RTF == L"{\\rtf1\\ansi }" && b.ImgPath.empty() && b.LinkSub.empty() && b.BgImgPath.empty(), "texts: %s",
-       Describe(b).c_str());
-    ok(Describe(b) == Describe(pn::DefaultBlock(1)), "DefaultBlock(1) = %s", Describe(pn::DefaultBlock(1)).c_str());
+    if (!ok(blocks.size() == 2, "%zu blocks, expected 2", blocks.size())) return;
+    ok(blocks[0].Name == L"Block0", "first block named '%s', expected Block0", pntest::Show(blocks[0].Name).c_str());
+    ok(Describe(blocks[1]) == expected, "empty section reads as\n%s\nexpected\n%s", Describe(blocks[1]).c_str(),
+       expected.c_str());
+    ok(Describe(pn::DefaultBlock(1)) == expected, "DefaultBlock(1) is\n%s\nexpected\n%s",
+       Describe(pn::DefaultBlock(1)).c_str(), expected.c_str());
 }
 
 TEST(field_conversions) {
@@ -212,12 +209,14 @@ TEST(sections_and_keys) {
 }
 
 TEST(keys_match_whole_names) {
-    const wchar_t* text = L"<Block0>\nBgImgPath=C:\\b.png\nBorderW=3\nBgTransparent=1\n";
-    const pn::BlockArray blocks = pn::ParseContentText(text);
-    if (!ok(blocks.size() == 1, "%zu blocks", blocks.size())) return;
-    ok(blocks[0].Bg == 0xFFFFFF && blocks[0].Border == 0xCCCCCC && blocks[0].BorderW == 3 &&
-           blocks[0].BgImgPath == L"C:\\b.png",
-       "Bg/Border must not match longer keys: %s", Describe(blocks[0]).c_str());
+    // "Bg" must not match a BgImgPath line, nor "Border" a BorderW line.
+    const pn::BlockArray blocks = pn::ParseContentText(L"<Block0>\nBgImgPath=C:\\b.png\nBorderW=3\nBgTransparent=1\n");
+    pn::BlockRecord expected = pn::DefaultBlock(0);
+    expected.BgImgPath = L"C:\\b.png";
+    expected.BorderW = 3;
+    expected.BgTransparent = 1;
+    ok(blocks.size() == 1 && Describe(blocks[0]) == Describe(expected), "read\n%s\nexpected\n%s",
+       Describe(blocks).c_str(), Describe(expected).c_str());
 }
 
 TEST(get_block_field) {
@@ -305,6 +304,7 @@ TEST(round_trip_of_every_persistent_field) {
 
 TEST(no_blocks) {
     const std::wstring text = pn::SerializeContentText({});
-    ok(text == L"<Meta>\nVersion=2\n\n", "no blocks give the header alone: %s", Lines(text).c_str());
-    ok(pn::ParseContentText(text).empty(), "the header alone reads as no blocks");
+    ok(text == L"<Meta>\nVersion=2\n\n", "no blocks give '%s', expected the header alone", Lines(text).c_str());
+    const pn::BlockArray back = pn::ParseContentText(text);
+    ok(back.empty(), "the header alone reads as %s, expected none", Describe(back).c_str());
 }

@@ -3,6 +3,8 @@
 #include "document/content_text.h"
 #include "document/text_values.h"
 
+#include <cstdio>
+
 namespace pnlit {
 namespace {
 
@@ -176,9 +178,14 @@ std::string Describe(const pn::BlockRecord& b) {
     num("BlockSize", b.BlockSize);
     num("Shadow", b.Shadow);
     num("BorderW", b.BorderW);
-    num("Bg", b.Bg);
+    auto color = [&](const char* key, pn::ColorRef v) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%06lX", static_cast<unsigned long>(v));
+        out += std::string(key) + "=$" + hex + " ";
+    };
+    color("Bg", b.Bg);
     num("BgTransparent", b.BgTransparent);
-    num("Border", b.Border);
+    color("Border", b.Border);
     out += "Pad=" + std::to_string(b.Pad[0]) + "," + std::to_string(b.Pad[1]) + "," + std::to_string(b.Pad[2]) + "," +
            std::to_string(b.Pad[3]) + " ";
     out += "Margin=" + std::to_string(b.Margin[0]) + "," + std::to_string(b.Margin[1]) + " ";
