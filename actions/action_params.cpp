@@ -28,6 +28,9 @@ NamedContainer ContainerForName(const std::wstring& name) {
     NamedContainer found;
     found.rect = RectangleForName(name);
     if (found.rect) found.record = InstanceOf(found.rect);
+    // Only pnCreateContainer, pnEditBlocks and pnDestroyAll may touch a stale
+    // record (to replace or end it); for every other action it is no container.
+    if (found.record && IsStaleRecord(*found.record, found.rect)) found.record = nullptr;
     return found;
 }
 

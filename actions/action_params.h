@@ -22,7 +22,8 @@ std::wstring ParamKeyword(ParamArray params, int index);
 // no window function is ever applied to it.
 HWND RectangleForName(const std::wstring& name);
 
-// The rectangle the host knows by `name`, and the container on it.
+// The rectangle the host knows by `name`, and the live container on it (a
+// stale record counts as none).
 struct NamedContainer {
     HWND rect = nullptr;
     ContainerInstance* record = nullptr;

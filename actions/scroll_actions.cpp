@@ -19,6 +19,11 @@ ContainerInstance* ContainerByLookup(const std::wstring& name) {
     return FindContainer(RectangleForName(name), name);
 }
 
+// Setting a position moves windows: a record whose scroll host the host has
+// destroyed (it closed the page without pnDestroyAll) holds only dead
+// handles, which may by now belong to other windows.
+bool HasLiveWindows(const ContainerInstance& c) { return c.ScrollHostWnd && IsWindow(c.ScrollHostWnd); }
+
 bool IsHorizontal(const ContainerInstance& c) { return c.Orientation == 1; }
 
 void SetHorizontalBars(ContainerInstance& c) {
@@ -86,7 +91,7 @@ int pnGetScrollPos(ParamArray params) {
 
 int pnSetScrollPos(ParamArray params) {
     ContainerInstance* c = ContainerByLookup(ParamText(params, 0));
-    if (!c) return 0;
+    if (!c || !HasLiveWindows(*c)) return 0;
     const std::wstring vertical = ParamKeyword(params, 1);
     if (!vertical.empty()) {
         c->ScrollY = ScrollTarget(ScrollAxis::Vertical, vertical, c->ScrollY,

@@ -181,6 +181,16 @@ TEST(stale_records_are_replaced) {
         const pn::ContainerInstance* old = p.Build("R", "Vertical", "Vertical", "8", kThree);
         if (!ok(old && old->ScrollHostWnd, "%s: no container to begin with", c.name)) continue;
         DestroyWindow(old->ScrollHostWnd);
+        // Until it is replaced, the stale record is no container for the other actions.
+        const struct {
+            int id;
+            std::vector<std::string> params;
+        } others[] = {{pn::kShowHideBlock, {"R", "A", "hide"}}, {pn::kRemoveBlock, {"R", "A"}},
+                      {pn::kSetScrollPos, {"R", "100", "100"}}, {pn::kGoNext, {"R"}},
+                      {pn::kGoPrev, {"R"}},                     {pn::kGoToBlock, {"R", "B"}}};
+        for (const auto& o : others)
+            ok(p.Exec(o.id, o.params) == 0, "%s: action %d on the stale record returned 1", c.name, o.id);
+        ok(p.Exec(pn::kShowHostWindow, {"R"}) == 1, "%s: show window on the stale record returned 0", c.name);
         const int result = c.rebuild == pn::kEditBlocks ? p.Exec(pn::kEditBlocks, {"R", ContentParameter(kThree)})
                                                          : p.Exec(pn::kCreateContainer, {"R", "", "", "", ""});
         const pn::ContainerInstance* r = Record(rect);
@@ -204,8 +214,11 @@ TEST(stale_records_are_replaced) {
     p.h.DestroyPage();
     p.h.CreatePage(400, 300);
     HWND fresh = p.h.AddRectangle("R", 10, 10, 300, 200);
+    ok(p.Exec(pn::kSetScrollPos, {"R", "50", ""}) == 0, "set position reached the closed page's container");
     ok(p.Exec(pn::kEditBlocks, {"R", ContentParameter(kThree)}) == 1 && BlockNames(Record(fresh)) == "A,B,C",
        "new rectangle under an old name: '%s'", BlockNames(Record(fresh)).c_str());
+    ok(p.Exec(pn::kSetScrollPos, {"R", "50", ""}) == 1 && Record(fresh) && Record(fresh)->ScrollY == 50,
+       "set position on the new container failed");
 }
 
 TEST(show_hide_block_targets) {

@@ -77,11 +77,17 @@ TEST(sample_page_shows_both_containers) {
 
     // The pictures were drawn by the page and painted by the blocks: the
     // sunrise's sky and the rings' dark violet, not the white of an empty block.
-    pntest::Pump(300);
+    // Pictures are only painted on screen, and tests run side by side on one
+    // display, so the page goes on top and a covered read is tried again.
+    SetWindowPos(h.page(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     HWND sunrise = story->Blocks[1].HostWnd;
     HWND rings = strip->Blocks[0].HostWnd;
-    const COLORREF sky = pntest::ScreenPixel(sunrise, 10, 5);
-    const COLORREF violet = pntest::ScreenPixel(rings, 5, 5);
+    COLORREF sky = CLR_INVALID, violet = CLR_INVALID;
+    pntest::WaitUntil([&] {
+        sky = pntest::ScreenPixel(sunrise, 10, 5);
+        violet = pntest::ScreenPixel(rings, 5, 5);
+        return Bluish(sky) && Bluish(violet);
+    }, 5000);
     ok(Bluish(sky), "sunrise sky pixel %06lX is not blue", static_cast<unsigned long>(sky));
     ok(Bluish(violet), "rings corner pixel %06lX is not violet", static_cast<unsigned long>(violet));
 
