@@ -1,0 +1,220 @@
+// What one tick of the automatic scroll costs, and how steadily it moves.
+// Drives Panelora.dll through the stand-in host with the real 20 ms timer and
+// prints, per scenario: the time a tick takes on the UI thread (the step plus
+// the repaints it triggers, until the next tick) as a share of the 20 ms
+// period, how far each tick moved, the speed measured against the set one,
+// and whether the block windows followed every move within the same frame.
+#include "container/container_instance.h"
+#include "demo/stand_in_host.h"
+#include "plugin/action_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kWorkMessage = WM_APP + 17;
+
+std::string Content(int blocks, int size) {
+    std::string text = "<Meta>~nVersion=2~n~n";
+    for (int i = 0; i < blocks; ++i)
+        text += "<Block" + std::to_string(i) + ">~nName=B" + std::to_string(i) + "~nKind=1~nBlockSize=" +
+                std::to_string(size) + "~nMinHeight=1~nPad=0,0,0,0~nMargin=0,0~nBorderW=1~nBorder=808080~n~n";
+    return text;
+}
+
+pn::ContainerInstance* Record(HWND rect) {
+    return rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
+}
+
+double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
+    static LARGE_INTEGER f{};
+    if (!f.QuadPart) QueryPerformanceFrequency(&f);
+    return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+double ThreadCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    auto value = [](FILETIME t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(value(kernel) + value(user)) / 1e7;
+}
+
+void Spin(double ms) {
+    LARGE_INTEGER start, now;
+    QueryPerformanceCounter(&start);
+    do QueryPerformanceCounter(&now);
+    while (Seconds(start, now) * 1000.0 < ms);
+}
+
+struct Scenario {
+    const char* name;
+    int containers;
+    int blocks;
+    int ticks;
+    int busyItems;  // 10 ms work items posted after each tick
+};
+
+struct Result {
+    int ticks = 0;
+    double tickWorkMean = 0, tickWorkMax = 0;  // ms of dispatching per tick
+    double cpuPerTick = 0;                      // ms, from the thread's CPU times
+    std::map<int, int> steps;                   // pixels moved per tick -> ticks
+    double measuredSpeed = 0;                   // pixels per second
+    int notFollowed = 0;                        // ticks whose move the windows did not follow
+    std::map<std::string, double> byKind;       // ms per tick, by message and window class
+};
+
+std::string KindOf(const MSG& m) {
+    if (m.message == WM_TIMER && !m.hwnd) return "timer callback (step)";
+    wchar_t cls[64] = L"";
+    if (m.hwnd) GetClassNameW(m.hwnd, cls, 64);
+    std::string name;
+    for (const wchar_t* p = cls; *p; ++p) name += static_cast<char>(*p < 128 ? *p : '?');
+    return (m.message == WM_PAINT ? "WM_PAINT " : "message " + std::to_string(m.message) + " ") + name;
+}
+
+Result Run(const Scenario& s) {
+    Result r;
+    host::StandInHost h;
+    if (!host::StartHost(h)) {
+        std::printf("  Panelora.dll could not be loaded\n");
+        return r;
+    }
+    const int cols = s.containers == 1 ? 1 : 8;
+    const int w = s.containers == 1 ? 300 : 140, hgt = s.containers == 1 ? 300 : 110;
+    h.CreatePage(cols * (w + 10) + 20, ((s.containers + cols - 1) / cols) * (hgt + 10) + 20);
+    std::vector<pn::ContainerInstance*> records;
+    for (int i = 0; i < s.containers; ++i) {
+        const std::string name = "R" + std::to_string(i);
+        h.AddRectangle(name, 10 + (i % cols) * (w + 10), 10 + (i / cols) * (hgt + 10), w, hgt);
+        h.Exec(pn::kCreateContainer, {name, "Vertical", "Vertical", "0", "4"});
+        h.Exec(pn::kEditBlocks, {name, Content(s.blocks, 60)});
+        records.push_back(Record(h.Object(name)));
+    }
+    for (int i = 0; i < s.containers; ++i) h.Exec(pn::kAutoScroll, {"R" + std::to_string(i), "1.0", "Down", "1", "0"});
+    pn::ContainerInstance* first = records.empty() ? nullptr : records[0];
+    if (!first) {
+        std::printf("  no container was built\n");
+        return r;
+    }
+
+    std::vector<double> work;
+    double current = 0;
+    bool inTick = false;
+    int lastPos = first->ScrollY;
+    long long moved = 0;
+    LARGE_INTEGER firstTick{}, lastTick{};
+    const double cpuStart = ThreadCpuSeconds();
+    const DWORD deadline = GetTickCount() + static_cast<DWORD>(s.ticks) * 200 + 10000;
+
+    MSG m;
+    while (r.ticks < s.ticks && GetTickCount() < deadline) {
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            continue;
+        }
+        if (m.message == kWorkMessage && !m.hwnd) {
+            Spin(10.0);
+            continue;
+        }
+        const bool tick = m.message == WM_TIMER && !m.hwnd;
+        if (tick && inTick) {
+            // The previous tick's repaints have all run (a timer message
+            // comes only when nothing else is pending): the windows must
+            // stand where the position says.
+            work.push_back(current);
+            for (const pn::ContainerInstance* c : records)
+                if (c && c->AutoScrolling && c->PaintedScrollY != c->ScrollY) {
+                    ++r.notFollowed;
+                    break;
+                }
+        }
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+        QueryPerformanceCounter(&b);
+        if (tick) {
+            current = 0;
+            inTick = true;
+            ++r.ticks;
+            int step = first->ScrollY - lastPos;
+            if (step < 0) step += first->ContentHeight;  // the loop wrapped
+            ++r.steps[step];
+            if (r.ticks == 1) {
+                firstTick = b;
+            } else {
+                moved += step;
+            }
+            lastTick = b;
+            lastPos = first->ScrollY;
+            for (int i = 0; i < s.busyItems; ++i) PostThreadMessageW(GetCurrentThreadId(), kWorkMessage, 0, 0);
+        }
+        if (inTick) {
+            current += Seconds(a, b) * 1000.0;
+            r.byKind[KindOf(m)] += Seconds(a, b) * 1000.0;
+        }
+    }
+    const double cpu = ThreadCpuSeconds() - cpuStart;
+    const double busyCpu = static_cast<double>(r.ticks) * s.busyItems * 0.010;
+    r.cpuPerTick = r.ticks ? (cpu - busyCpu) * 1000.0 / r.ticks : 0;
+    if (!work.empty()) {
+        double sum = 0;
+        for (double v : work) sum += v;
+        r.tickWorkMean = sum / static_cast<double>(work.size());
+        r.tickWorkMax = *std::max_element(work.begin(), work.end());
+    }
+    for (auto& [kind, ms] : r.byKind) ms /= r.ticks ? r.ticks : 1;
+    const double span = Seconds(firstTick, lastTick);
+    r.measuredSpeed = span > 0 ? static_cast<double>(moved) / span : 0;
+
+    h.Exec(pn::kDestroyAll, {"*"});
+    h.DestroyPage();
+    h.Message(2);
+    h.Unload();
+    return r;
+}
+
+void Print(const Scenario& s, const Result& r, bool speedFigures) {
+    std::printf("%s: %d container(s) x %d blocks, %d ticks%s\n", s.name, s.containers, s.blocks, r.ticks,
+                s.busyItems ? (", busy: " + std::to_string(s.busyItems) + " x 10 ms of work posted after each tick")
+                                  .c_str()
+                            : "");
+    std::printf("  tick work on the UI thread: mean %.2f ms (%.1f%% of the 20 ms tick), max %.2f ms\n",
+                r.tickWorkMean, r.tickWorkMean * 5.0, r.tickWorkMax);
+    std::printf("  of which, per tick:");
+    for (const auto& [kind, ms] : r.byKind)
+        if (ms >= 0.01) std::printf(" [%s %.2f ms]", kind.c_str(), ms);
+    std::printf("\n");
+    std::printf("  thread CPU per tick (busy work excluded): %.2f ms (%.1f%% of the tick)\n", r.cpuPerTick,
+                r.cpuPerTick * 5.0);
+    if (speedFigures) {
+        std::printf("  pixels moved per tick:");
+        for (const auto& [px, n] : r.steps) std::printf(" %d px x %d", px, n);
+        std::printf("\n  ticks that moved: %d, ticks that moved nothing: %d\n",
+                    r.ticks - (r.steps.count(0) ? r.steps.at(0) : 0), r.steps.count(0) ? r.steps.at(0) : 0);
+        std::printf("  measured speed %.2f px/s, set 50.00 px/s (%+.2f%%)\n", r.measuredSpeed,
+                    (r.measuredSpeed / 50.0 - 1.0) * 100.0);
+    }
+    std::printf("  ticks whose move the windows did not follow in the same frame: %d\n", r.notFollowed);
+}
+
+}  // namespace
+
+int main() {
+    const Scenario scenarios[] = {
+        {"idle, one container", 1, 100, 500, 0},
+        {"idle, 32 containers", 32, 50, 100, 0},
+        {"busy thread, one container", 1, 100, 500, 3},
+    };
+    for (const Scenario& s : scenarios) {
+        const Result r = Run(s);
+        Print(s, r, s.containers == 1);
+        std::fflush(stdout);
+    }
+    return 0;
+}
