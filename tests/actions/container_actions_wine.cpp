@@ -65,6 +65,28 @@ TEST(failures_return_0_and_change_nothing) {
             ok(call.rfind("Interface", 0) == 0, "%s: unexpected host call '%s'", c.name, call.c_str());
     }
     ok(IsWindowVisible(p.h.page()), "a failed action hid the page");
+
+    // A host that answers with the number of a window that no longer exists:
+    // no window function may be applied to it.
+    HWND dead = p.h.AddRectangle("Dead", 10, 220, 100, 100);
+    DestroyWindow(dead);
+    for (int id : {pn::kCreateContainer, pn::kHideHostWindow, pn::kShowHostWindow, pn::kDestroyAll}) {
+        const int got = p.Exec(id, {"Dead", "", "", "", ""});
+        ok(got == 0, "action %d on a destroyed rectangle returned %d", id, got);
+    }
+    ok(IsWindowVisible(p.h.page()), "an action on a destroyed rectangle hid the page");
+
+    // No parameter array at all, and cells that hold 0.
+    using ExecFn = int(WINAPI*)(int, char**);
+    auto exec = reinterpret_cast<ExecFn>(p.h.Export("_nbExecAction"));
+    for (int id = pn::kFirstActionId; exec && id <= pn::kLastActionId; ++id) {
+        if (id == pn::kDestroyAll) continue;  // an empty target means every container
+        ok(exec(id, nullptr) == 0, "action %d with no parameter array returned 1", id);
+    }
+    host::ParamBlock nulls({"", "", "", "", ""});
+    for (int i = 0; i < 5; ++i) nulls.SetNull(i);
+    ok(p.h.Exec(pn::kCreateContainer, nulls) == 0, "create with null cells returned 1");
+    ok(p.h.Exec(pn::kDestroyAll, nulls) == 1, "destroy with a null cell (every container) returned 0");
 }
 
 TEST(disabled_actions_leave_the_page_alone) {
