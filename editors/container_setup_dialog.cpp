@@ -29,7 +29,7 @@ public:
 
 private:
     bool OnCreate() override {
-        const int labelX = 12, labelW = 140, fieldX = 156;
+        const int labelX = 12, labelW = 152, fieldX = 168;
         AddLabel(L"Rectangle:", labelX, 12, labelW);
         AddEdit(kRectField, v_.name, fieldX, 12, kWidth - 12 - fieldX, 23, false);
 
@@ -40,12 +40,12 @@ private:
                     kWidth - 12 - 284);
 
         AddLabel(L"Scrollbar Width (px):", labelX, 82, labelW);
-        AddEdit(kWidthField, v_.width, fieldX, 82, 56);
-        AddLabel(L"(0 = system default  ~17 px)", 220, 82, kWidth - 12 - 220);
+        AddEdit(kWidthField, v_.width, fieldX, 82, 52);
+        AddLabel(L"(0 = system default  ~17 px)", 228, 82, kWidth - 12 - 228);
 
         AddLabel(L"Gap Between Blocks (px):", labelX, 116, labelW);
-        AddEdit(kGapField, v_.gap, fieldX, 116, 56);
-        AddLabel(L"(default = 8 px)", 220, 116, kWidth - 12 - 220);
+        AddEdit(kGapField, v_.gap, fieldX, 116, 52);
+        AddLabel(L"(default = 8 px)", 228, 116, kWidth - 12 - 228);
 
         AddOkCancel(kWidth, kHeight);
         return Item(IDOK) && Item(IDCANCEL) && Item(kGapField);
