@@ -292,6 +292,18 @@ TEST(hiding_the_last_block_at_the_end_pulls_the_position_back) {
        "after hiding the last block: ScrollY %d, bar %d, expected 300", r->ScrollY,
        GetScrollPos(r->ScrollHostWnd, SB_VERT));
     ok(r->Blocks[2].LayoutTop - r->ScrollY == 100, "C drawn at %d, expected 100", r->Blocks[2].LayoutTop - r->ScrollY);
+
+    // The same across, where the container's own bar control follows.
+    p.h.AddRectangle("H", 10, 320, 300, 150);
+    pn::ContainerInstance* h =
+        p.Build("H", "Horizontal", "Horizontal", "0", {{"A", 200}, {"B", 200}, {"C", 200}, {"D", 200}});
+    if (!ok(h && h->HScrollBarWnd, "no horizontal container with a bar")) return;
+    p.Exec(pn::kSetScrollPos, {"H", "", "right"});
+    ok(h->ScrollX == 500, "right: %d, expected 500", h->ScrollX);
+    p.Exec(pn::kShowHideBlock, {"H", "3", "hide"});
+    ok(h->ScrollX == 300 && GetScrollPos(h->HScrollBarWnd, SB_CTL) == 300,
+       "after hiding the last block across: ScrollX %d, bar %d, expected 300", h->ScrollX,
+       GetScrollPos(h->HScrollBarWnd, SB_CTL));
 }
 
 TEST(remove_block_targets) {
