@@ -877,8 +877,9 @@ TEST(saved_content_reopens_with_the_same_blocks_and_formatting) {
 
 TEST(resizing_keeps_buttons_at_the_bottom_right) {
     pn::ContainerInstance c = ContainerOf({});
-    RECT save{}, cancel{}, area{}, client{};
+    RECT save{}, cancel{}, area{}, client{}, preview{}, path{}, browse{}, pathBefore{};
     RunEditor(c, {Do([&] {
+                      pathBefore = pntest::RectInParent(Ui().PngPath);
                       RECT frame{};
                       GetWindowRect(Ui().Dialog, &frame);
                       SetWindowPos(Ui().Dialog, nullptr, 0, 0, frame.right - frame.left - 100,
@@ -887,6 +888,9 @@ TEST(resizing_keeps_buttons_at_the_bottom_right) {
                       save = pntest::RectInParent(Ui().Save);
                       cancel = pntest::RectInParent(Ui().Cancel);
                       area = pntest::RectInParent(Ui().EditArea);
+                      preview = pntest::RectInParent(Ui().Preview);
+                      path = pntest::RectInParent(Ui().PngPath);
+                      browse = pntest::RectInParent(Ui().PngBrowse);
                       Click(Ui().Cancel);
                   })});
     const int w = client.right, h = client.bottom;
@@ -896,4 +900,114 @@ TEST(resizing_keeps_buttons_at_the_bottom_right) {
     ok(area.left == 6 && area.top == 274 && area.right - area.left == w - 12 && area.bottom - area.top == h - 324,
        "editing area %ld,%ld %ldx%ld for client %dx%d", area.left, area.top, area.right - area.left,
        area.bottom - area.top, w, h);
+    ok(preview.left == 6 && preview.top == 226 && preview.right - preview.left == w - 20 &&
+           preview.bottom - preview.top == h - 276,
+       "preview %ld,%ld %ldx%ld for client %dx%d", preview.left, preview.top, preview.right - preview.left,
+       preview.bottom - preview.top, w, h);
+    ok(pathBefore.left == 72 && pathBefore.right - pathBefore.left == 594 && path.left == 72 &&
+           path.right - path.left == w - 216 && browse.left == w - 144,
+       "picture row: path at first %ld+%ld, after resize %ld+%ld (expected 72+%d), Browse at %ld (expected %d)",
+       pathBefore.left, pathBefore.right - pathBefore.left, path.left, path.right - path.left, w - 216, browse.left,
+       w - 144);
+}
+
+TEST(keyboard_moves_through_controls_and_never_closes_the_editor) {
+    pn::ContainerInstance c = ContainerOf({NamedText(L"A")});
+    int afterName = 0, afterKind = 0;
+    bool openAfterEscape = false, openAfterEnter = false;
+    auto key = [](UINT vk) {
+        return Do([vk] { PostMessageW(GetFocus(), WM_KEYDOWN, vk, 1); });
+    };
+    const int result = RunEditor(
+        c, {Do([] { SetFocus(Ui().Name); }), key(VK_TAB), Do([&] { afterName = GetDlgCtrlID(GetFocus()); }), key(VK_TAB),
+            Do([&] { afterKind = GetDlgCtrlID(GetFocus()); }), Do([] { SetFocus(Ui().Name); }), key(VK_ESCAPE),
+            Do([&] { openAfterEscape = Ui().Dialog != nullptr; }), key(VK_RETURN),
+            Do([&] { openAfterEnter = Ui().Dialog != nullptr; }), Do([] { Click(Ui().Cancel); })});
+    ok(afterName == pn::IdKindText, "Tab from the name field went to control %d, expected Text Block (%d)", afterName,
+       pn::IdKindText);
+    ok(afterKind == pn::IdCut, "Tab from the kind went to control %d, expected Cut (%d)", afterKind, pn::IdCut);
+    ok(openAfterEscape && openAfterEnter && result == 0, "open after Escape %d, after Enter %d, result %d",
+       openAfterEscape, openAfterEnter, result);
+}
+
+TEST(colour_buttons_write_the_current_block_at_once) {
+    pn::BlockRecord b = NamedImage(L"I");
+    b.Bg = 0xFFFFFF;
+    b.Border = 0;
+    pn::ContainerInstance c = ContainerOf({b, NamedText(L"T")});
+    auto pick = [](int r, int g, int bl) {
+        return Step([=] {
+            HWND dlg = OtherDialog();
+            if (!dlg) return false;
+            SetDlgItemTextW(dlg, 706, std::to_wstring(r).c_str());
+            SetDlgItemTextW(dlg, 707, std::to_wstring(g).c_str());
+            SetDlgItemTextW(dlg, 708, std::to_wstring(bl).c_str());
+            PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+            return true;
+        });
+    };
+    pn::ColorRef bgAtOnce = 0, borderAtOnce = 0;
+    COLORREF previewPixel = 0, areaColour = 0;
+    const int result = RunEditor(
+        c, {PostClick(&Ui().Background), pick(12, 34, 56), WaitClosed(), Do([&] {
+                bgAtOnce = Work().Blocks[0].Bg;
+                previewPixel = PreviewPixel(3, 3);
+            }),
+            PostClick(&Ui().BorderColor), pick(200, 100, 50), WaitClosed(), Do([&] {
+                borderAtOnce = Work().Blocks[0].Border;
+                Click(Ui().Next);
+            }),
+            PostClick(&Ui().Background), pick(1, 2, 3), WaitClosed(), Do([&] {
+                // The editing area takes the new background at once.
+                SendMessageW(Ui().EditArea, EM_SETSEL, 0, 0);
+                areaColour = static_cast<COLORREF>(SendMessageW(Ui().EditArea, EM_SETBKGNDCOLOR, 0, RGB(1, 2, 3)));
+                Click(Ui().Save);
+            })});
+    ok(bgAtOnce == RGB(12, 34, 56) && previewPixel == RGB(12, 34, 56),
+       "Background...: record %06X, preview %06lX, expected %06X", bgAtOnce, previewPixel,
+       static_cast<unsigned>(RGB(12, 34, 56)));
+    ok(borderAtOnce == RGB(200, 100, 50), "Border Color...: record %06X", borderAtOnce);
+    // EM_SETBKGNDCOLOR answers with the colour it replaces.
+    ok(areaColour == RGB(1, 2, 3), "editing area background was %06lX", areaColour);
+    ok(result == 1 && c.Blocks[0].Bg == RGB(12, 34, 56) && c.Blocks[0].Border == RGB(200, 100, 50) &&
+           c.Blocks[1].Bg == RGB(1, 2, 3),
+       "saved colours %06X %06X %06X", c.Blocks[0].Bg, c.Blocks[0].Border, c.Blocks[1].Bg);
+}
+
+TEST(browse_fills_the_png_path_and_cancel_keeps_it) {
+    const std::wstring folder = TempFolder();
+    const std::wstring chosen = folder + L"\\chosen.png";
+    ok(WritePng(chosen, 8, 8, [](int, int) { return RGB(0, 0, 0); }), "could not write the test picture");
+    pn::ContainerInstance c = ContainerOf({NamedImage(L"I", folder + L"\\start.png")});
+    std::wstring title, presetName, afterCancel, afterOk;
+    const int result = RunEditor(
+        c, {PostClick(&Ui().PngBrowse),
+            [&] {
+                HWND dlg = OtherDialog();
+                if (!dlg) return false;
+                title = pn::WindowText(dlg);
+                wchar_t name[MAX_PATH] = {};
+                GetDlgItemTextW(dlg, 0x47C, name, MAX_PATH);  // the file name box
+                presetName = name;
+                PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            WaitClosed(), Do([&] { afterCancel = Text(Ui().PngPath); }), PostClick(&Ui().PngBrowse),
+            [&] {
+                HWND dlg = OtherDialog();
+                if (!dlg) return false;
+                SetDlgItemTextW(dlg, 0x47C, chosen.c_str());
+                PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+                return true;
+            },
+            WaitClosed(), Do([&] {
+                afterOk = Text(Ui().PngPath);
+                Click(Ui().Save);
+            })});
+    ok(title == L"Select PNG Image", "dialog title '%s'", pntest::Show(title).c_str());
+    ok(presetName == L"start.png", "preset file name '%s'", pntest::Show(presetName).c_str());
+    ok(afterCancel == folder + L"\\start.png", "cancel changed the path to '%s'", pntest::Show(afterCancel).c_str());
+    ok(_wcsicmp(afterOk.c_str(), chosen.c_str()) == 0 && result == 1 && _wcsicmp(c.Blocks[0].ImgPath.c_str(), chosen.c_str()) == 0,
+       "chosen path '%s', stored '%s', expected '%s'", pntest::Show(afterOk).c_str(),
+       pntest::Show(c.Blocks[0].ImgPath).c_str(), pntest::Show(chosen).c_str());
 }
