@@ -431,3 +431,39 @@ TEST(text_windows_survive_the_last_container_and_a_released_library) {
     ok(c && c->BlockCount() == 3 && IsWindow(c->Blocks[0].TextWnd) && pn::Module().RichEditLibrary != nullptr,
        "no text window once the library had been released\n");
 }
+
+namespace {
+BOOL CALLBACK DropRecordProps(HWND wnd, LPARAM) {
+    RemovePropW(wnd, pn::kPropInstance);
+    RemovePropW(wnd, pn::kPropBlock);
+    return TRUE;
+}
+}  // namespace
+
+TEST(detach_releases_memory_without_touching_windows) {
+    Page p;
+    HWND rect = p.Rect("Box");
+    const WNDPROC hostProc = ProcOf(rect);
+    pn::ContainerInstance* c = CreateLoaded(rect);
+    if (!ok(c && c->BlockCount() == 3, "no loaded container\n")) return;
+    HWND sh = c->ScrollHostWnd, text = c->Blocks[0].TextWnd;
+    PostMessageW(p.page, WM_NULL, 0, 0);  // a pending message the teardown must not dispatch
+
+    pn::Module().ProcessDetaching = true;
+    pn::DestroyAllContainers();
+    pn::Module().ProcessDetaching = false;
+
+    ok(LiveSlots() == 0 && pn::LiveContainerCount() == 0, "after detach: %d records, live count %d\n", LiveSlots(),
+       pn::LiveContainerCount());
+    ok(IsWindow(sh) && IsWindow(text) && ProcOf(rect) == pn::RectSubclassProc,
+       "a window function ran while detaching: scroll host %d, text %d, rectangle still subclassed %d\n",
+       IsWindow(sh), IsWindow(text), ProcOf(rect) == pn::RectSubclassProc);
+    MSG msg;
+    ok(PeekMessageW(&msg, p.page, WM_NULL, WM_NULL, PM_REMOVE) != 0, "messages were pumped while detaching\n");
+
+    // The windows now name freed records; take the names off so the page can
+    // close here (a real detach leaves the host unloading the library).
+    DropRecordProps(rect, 0);
+    EnumChildWindows(rect, DropRecordProps, 0);
+    SetWindowLongPtrW(rect, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostProc));
+}
