@@ -65,9 +65,35 @@ ModalDialog::~ModalDialog() {
     if (font_) DeleteObject(font_);
 }
 
+namespace {
+
+// Disables a classic modal dialog's owner for as long as the dialog runs and
+// enables it again on every way out, a failure included.
+class OwnerDisabled {
+public:
+    OwnerDisabled(HWND owner, bool wanted) {
+        if (wanted && OwnedByThisThread(owner) && IsWindowEnabled(owner)) {
+            EnableWindow(owner, FALSE);
+            owner_ = owner;
+        }
+    }
+    ~OwnerDisabled() { Restore(); }
+    OwnerDisabled(const OwnerDisabled&) = delete;
+    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+    void Restore() {
+        if (owner_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);
+        owner_ = nullptr;
+    }
+
+private:
+    HWND owner_ = nullptr;
+};
+
+}  // namespace
+
 int ModalDialog::Run(HWND owner, const DialogFrame& frame) noexcept {
+    if (wnd_) return 0;  // already running: a dialog object is not re-entrant
     try {
-        if (wnd_) return 0;  // already running: a dialog object is not re-entrant
         DesignTimeScope scope;
         if (!frame.nested && !scope.entered()) return 0;
 
@@ -88,34 +114,25 @@ int ModalDialog::Run(HWND owner, const DialogFrame& frame) noexcept {
         wnd_ = CreateDialogIndirectParamW(ModuleInstanceHandle(), tmpl, owner, &ModalDialog::Proc,
                                           reinterpret_cast<LPARAM>(this));
         if (!wnd_) return 0;
-        if (createFailed_) {
-            DestroyWindow(wnd_);
-            wnd_ = nullptr;
-            return 0;
+        if (!createFailed_) {
+            SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            OwnerDisabled disabled(owner, frame.disableOwner);
+            ShowWindow(wnd_, SW_SHOW);
+            SetForegroundWindow(wnd_);
+            if (GetDlgItem(wnd_, IDOK)) SendMessageW(wnd_, DM_SETDEFID, IDOK, 0);
+            if (HWND first = InitialFocus()) SendMessageW(wnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+            OnShown();
+            RunLoop();
+            // The owner is enabled before the dialog goes, so that Windows
+            // hands the activation back to it rather than to another
+            // application.
+            disabled.Restore();
         }
-
-        SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        bool ownerDisabled = false;
-        if (frame.disableOwner && OwnedByThisThread(owner) && IsWindowEnabled(owner)) {
-            EnableWindow(owner, FALSE);
-            ownerDisabled = true;
-        }
-        ShowWindow(wnd_, SW_SHOW);
-        SetForegroundWindow(wnd_);
-        if (GetDlgItem(wnd_, IDOK)) SendMessageW(wnd_, DM_SETDEFID, IDOK, 0);
-        if (HWND first = InitialFocus()) SendMessageW(wnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
-        OnShown();
-
-        RunLoop();
-
-        // The owner is enabled before the dialog goes, so that Windows hands
-        // the activation back to it rather than to some other application.
-        if (ownerDisabled) EnableWindow(owner, TRUE);
         if (IsWindow(wnd_)) DestroyWindow(wnd_);
         wnd_ = nullptr;
         DeleteObject(font_);
         font_ = nullptr;
-        return ended_ ? result_ : 0;
+        return ended_ && !createFailed_ ? result_ : 0;
     } catch (...) {
         if (wnd_ && IsWindow(wnd_)) DestroyWindow(wnd_);
         wnd_ = nullptr;

@@ -74,6 +74,7 @@ void CheckDialog(const char* name, HWND dlg, int w96, int h96) {
        "%s: style %08lx, expected caption and system menu only", name, static_cast<unsigned long>(style));
     ok(GetWindow(dlg, GW_OWNER) == Host().page(), "%s: owner %p, expected the active page %p", name,
        static_cast<void*>(GetWindow(dlg, GW_OWNER)), static_cast<void*>(Host().page()));
+    ok(!IsWindowEnabled(Host().page()), "%s: the owner stays enabled while the modal dialog is open", name);
 
     RECT wr;
     GetWindowRect(dlg, &wr);
@@ -216,6 +217,7 @@ TEST(each_dialog_scaled_topmost_centred_in_the_message_font_and_unclipped) {
                      {c.caption, check}};
         SetActiveWindow(Host().page());
         const Played played = Play(steps, [&] { return Host().Edit(c.id, params); }, Host().page());
+        ok(IsWindowEnabled(Host().page()), "%s: the owner is left disabled after the dialog closed", c.slug);
         ok(played.stepsDone == steps.size() && !played.forcedClose && played.result == 0,
            "%s: steps %d of %d, forced close %d, result %d", c.slug, static_cast<int>(played.stepsDone),
            static_cast<int>(steps.size()), played.forcedClose, played.result);
