@@ -1,6 +1,7 @@
 #include "demo/page_script.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
