@@ -177,6 +177,16 @@ TEST(keys) {
         if (k.key != VK_LEFT) CheckFollowed(box, k.name);
     }
 
+    // With both bars the last rows of the content must not stay under the
+    // horizontal bar: the end is the content height less the height above it.
+    ContainerBox both(300, 200, 0, 3, 0, 20);
+    both.Load(Strip(10, 100));
+    if (!both.c) return;
+    SendMessageW(both.scrollHost(), WM_KEYDOWN, VK_END, 0);
+    SendMessageW(both.scrollHost(), WM_VSCROLL, SB_PAGEDOWN, 0);
+    ok(both.c->ScrollY == 1000 - 180 && BarPos(both.scrollHost(), SB_VERT) == 820,
+       "Both bars, end: ScrollY %d bar %d, expected 820", both.c->ScrollY, BarPos(both.scrollHost(), SB_VERT));
+
     ContainerBox wide(300, 200, 1, 1, 0);
     wide.Load(Strip(10, 100));
     if (!wide.c) return;
