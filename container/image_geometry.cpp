@@ -109,4 +109,20 @@ TileSpan VisibleTiles(int areaStart, int tileSize, std::int64_t count, int lo, i
     return span;
 }
 
+std::optional<ImageRect> DrawnBounds(int layout, const ImageRect& area, int imageWidth, int imageHeight,
+                                     int clientWidth, int clientHeight) {
+    ImageRect covered = area;
+    if (layout != 3) {
+        const auto d = PlaceImage(layout, area, imageWidth, imageHeight);
+        if (!d) return std::nullopt;
+        covered = d->Dest;
+    }
+    const std::int64_t left = std::max<std::int64_t>(covered.X, 0);
+    const std::int64_t top = std::max<std::int64_t>(covered.Y, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{covered.X} + covered.Width, clientWidth);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{covered.Y} + covered.Height, clientHeight);
+    if (right <= left || bottom <= top) return std::nullopt;
+    return ImageRect{Saturate(left), Saturate(top), Saturate(right - left), Saturate(bottom - top)};
+}
+
 }  // namespace pn

@@ -60,4 +60,11 @@ struct TileSpan {
 };
 TileSpan VisibleTiles(int areaStart, int tileSize, std::int64_t count, int lo, int hi);
 
+// The part of a client rectangle of clientWidth x clientHeight that a layout
+// draws on: its drawing calls' bounding box within the client rectangle;
+// nullopt when it draws nothing there. A picture rendered once into a
+// bitmap of this size and put down at its position looks as if drawn there.
+std::optional<ImageRect> DrawnBounds(int layout, const ImageRect& area, int imageWidth, int imageHeight,
+                                     int clientWidth, int clientHeight);
+
 }  // namespace pn

@@ -4,6 +4,7 @@
 #include "container/image_geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -204,41 +205,44 @@ private:
     GpGraphics* graphics_ = nullptr;
 };
 
-void Draw(GpGraphics* g, const Picture& pic, const ImageDraw& d, const ImageAttributes& attributes) {
-    Gdiplus().GdipDrawImageRectRectI(g, pic.Image, d.Dest.X, d.Dest.Y, d.Dest.Width, d.Dest.Height, d.Source.X,
-                                     d.Source.Y, d.Source.Width, d.Source.Height, kGpUnitPixel, attributes.get(),
-                                     nullptr, nullptr);
+void Draw(GpGraphics* g, const Picture& pic, const ImageDraw& d, const ImageAttributes& attributes, int dx = 0,
+          int dy = 0) {
+    Gdiplus().GdipDrawImageRectRectI(g, pic.Image, d.Dest.X - dx, d.Dest.Y - dy, d.Dest.Width, d.Dest.Height,
+                                     d.Source.X, d.Source.Y, d.Source.Width, d.Source.Height, kGpUnitPixel,
+                                     attributes.get(), nullptr, nullptr);
 }
 
-void DrawTiles(HDC dc, GpGraphics* g, const Picture& pic, const ImageRect& area, const ImageAttributes& attributes) {
+// Tiles reaching into lo ... hi in both directions; the rest would be clipped
+// away anyway, and a tall block tiled with a small picture would otherwise
+// cost a call per hidden tile.
+void DrawTiles(GpGraphics* g, const Picture& pic, const ImageRect& area, const ImageAttributes& attributes,
+               const RECT& visible, int dx, int dy) {
     const TileGrid grid = TileImage(area, pic.Width, pic.Height);
-    // Tiles outside the clip box would be clipped away anyway; a tall block
-    // tiled with a small picture would otherwise cost a call per hidden tile.
-    std::int64_t firstRow = 0, lastRow = grid.Rows, firstColumn = 0, lastColumn = grid.Columns;
-    RECT clip{};
-    if (GetClipBox(dc, &clip) != ERROR) {
-        const TileSpan rows = VisibleTiles(area.Y, grid.ImageHeight, grid.Rows, clip.top, clip.bottom);
-        const TileSpan columns = VisibleTiles(area.X, grid.ImageWidth, grid.Columns, clip.left, clip.right);
-        firstRow = rows.First;
-        lastRow = rows.Last;
-        firstColumn = columns.First;
-        lastColumn = columns.Last;
+    const TileSpan rows = VisibleTiles(area.Y, grid.ImageHeight, grid.Rows, visible.top, visible.bottom);
+    const TileSpan columns = VisibleTiles(area.X, grid.ImageWidth, grid.Columns, visible.left, visible.right);
+    for (std::int64_t row = rows.First; row < rows.Last; ++row)
+        for (std::int64_t column = columns.First; column < columns.Last; ++column)
+            Draw(g, pic, grid.Tile(column, row), attributes, dx, dy);
+}
+
+// Every drawing call of the layout on `g`, shifted by (-dx, -dy).
+void DrawLayout(GpGraphics* g, const Picture& pic, const ImageRect& area, int layout, int opacity, const RECT& visible,
+                int dx, int dy) {
+    Gdiplus().GdipSetInterpolationMode(g, kGpInterpolationHighQualityBilinear);
+    const ImageAttributes attributes(OpacityAlpha(opacity));
+    if (layout == 3) {
+        DrawTiles(g, pic, area, attributes, visible, dx, dy);
+    } else if (const auto d = PlaceImage(layout, area, pic.Width, pic.Height)) {
+        Draw(g, pic, *d, attributes, dx, dy);
     }
-    for (std::int64_t row = firstRow; row < lastRow; ++row)
-        for (std::int64_t column = firstColumn; column < lastColumn; ++column)
-            Draw(g, pic, grid.Tile(column, row), attributes);
 }
 
 void DrawPicture(HDC dc, const Picture& pic, const ImageRect& area, int layout, int opacity) {
     Graphics graphics(dc);
     if (!graphics.get()) return;
-    Gdiplus().GdipSetInterpolationMode(graphics.get(), kGpInterpolationHighQualityBilinear);
-    const ImageAttributes attributes(OpacityAlpha(opacity));
-    if (layout == 3) {
-        DrawTiles(dc, graphics.get(), pic, area, attributes);
-    } else if (const auto d = PlaceImage(layout, area, pic.Width, pic.Height)) {
-        Draw(graphics.get(), pic, *d, attributes);
-    }
+    RECT visible{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    if (GetClipBox(dc, &visible) == ERROR) visible = RECT{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    DrawLayout(graphics.get(), pic, area, layout, opacity, visible, 0, 0);
 }
 
 void DrawFromFile(HDC dc, const std::wstring& path, const ImageRect& area, int layout, int opacity) {
@@ -250,12 +254,146 @@ void DrawFromFile(HDC dc, const std::wstring& path, const ImageRect& area, int l
     Dispose(pic.Image);
 }
 
-void DrawCached(HDC dc, const std::wstring& path, const FileStamp& stamp, const ImageRect& area, int layout,
-                int opacity) {
+// A picture as one layout draws it into one block: premultiplied pixels of
+// the part of the client area it covers, composited with AlphaBlend at the
+// next paints. Scaling a large picture with high-quality filtering is what
+// costs, so it is done once per size instead of on every paint.
+struct Rendition {
+    std::wstring Path;
+    FileStamp Stamp;
+    int Layout = 0;
+    int Opacity = 0;  // 0 ... 255
+    int ClientWidth = 0, ClientHeight = 0;
+    ImageRect Area;
+    ImageRect Bounds;
+    HBITMAP Bitmap = nullptr;
+    bool Opaque = false;  // every pixel covered at full alpha: a plain copy will do
+};
+
+class Renditions {
+public:
+    const Rendition* Find(const std::wstring& path, const FileStamp& stamp, int layout, int opacity, int w, int h,
+                          const ImageRect& area) {
+        for (auto it = list_.begin(); it != list_.end(); ++it) {
+            if (it->Path == path && it->Stamp.Size == stamp.Size && it->Stamp.Written == stamp.Written &&
+                it->Layout == layout && it->Opacity == opacity && it->ClientWidth == w && it->ClientHeight == h &&
+                it->Area.X == area.X && it->Area.Y == area.Y && it->Area.Width == area.Width &&
+                it->Area.Height == area.Height) {
+                list_.splice(list_.begin(), list_, it);
+                return &list_.front();
+            }
+        }
+        return nullptr;
+    }
+
+    // Renders and keeps; null when the covered part is too big to keep or
+    // cannot be rendered (the caller then draws directly).
+    const Rendition* Make(const Picture& pic, const std::wstring& path, const FileStamp& stamp, int layout,
+                          int opacity, int w, int h, const ImageRect& area, const ImageRect& bounds) {
+        const std::uint64_t pixels = std::uint64_t(bounds.Width) * std::uint64_t(bounds.Height);
+        if (pixels > kPixelBudget) return nullptr;
+        Rendition r{path, stamp, layout, opacity, w, h, area, bounds, nullptr, false};
+        void* bits = nullptr;
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = bounds.Width;
+        bi.bmiHeader.biHeight = -bounds.Height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        r.Bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!r.Bitmap || !bits) {
+            if (r.Bitmap) DeleteObject(r.Bitmap);
+            return nullptr;
+        }
+        // GDI+ draws straight into the section's zeroed (transparent) pixels.
+        const GdiplusBinding& gp = Gdiplus();
+        GpImage* target = nullptr;
+        bool drawn = false;
+        if (gp.GdipCreateBitmapFromScan0(bounds.Width, bounds.Height, bounds.Width * 4, kGpPixelFormat32bppPARGB,
+                                         static_cast<BYTE*>(bits), &target) == 0 && target) {
+            GpGraphics* g = nullptr;
+            if (gp.GdipGetImageGraphicsContext(target, &g) == 0 && g) {
+                const RECT visible{bounds.X, bounds.Y, bounds.X + bounds.Width, bounds.Y + bounds.Height};
+                DrawLayout(g, pic, area, layout, opacity, visible, bounds.X, bounds.Y);
+                gp.GdipDeleteGraphics(g);
+                drawn = true;
+            }
+            Dispose(target);
+            GdiFlush();
+            const auto* px = static_cast<const std::uint32_t*>(bits);
+            r.Opaque = std::all_of(px, px + pixels, [](std::uint32_t v) { return (v >> 24) == 0xFF; });
+        }
+        if (!drawn) {
+            DeleteObject(r.Bitmap);
+            return nullptr;
+        }
+        while (!list_.empty() && (pixels_ + pixels > kPixelBudget || list_.size() >= kMaxEntries))
+            Drop(std::prev(list_.end()));
+        list_.push_front(r);
+        pixels_ += pixels;
+        return &list_.front();
+    }
+
+    void Forget(const std::wstring& path) {
+        for (auto it = list_.begin(); it != list_.end();) {
+            auto next = std::next(it);
+            if (it->Path == path) Drop(it);
+            it = next;
+        }
+    }
+
+    void Clear() {
+        while (!list_.empty()) Drop(list_.begin());
+    }
+
+private:
+    static constexpr std::uint64_t kPixelBudget = 8u * 1024u * 1024u;  // 32 MB
+    static constexpr std::size_t kMaxEntries = 64;
+
+    void Drop(std::list<Rendition>::iterator it) {
+        pixels_ -= std::uint64_t(it->Bounds.Width) * std::uint64_t(it->Bounds.Height);
+        DeleteObject(it->Bitmap);
+        list_.erase(it);
+    }
+
+    std::list<Rendition> list_;
+    std::uint64_t pixels_ = 0;
+};
+
+Renditions renditions;
+
+bool Composite(HDC dc, const Rendition& r) {
+    HDC mem = CreateCompatibleDC(dc);
+    if (!mem) return false;
+    HGDIOBJ old = SelectObject(mem, r.Bitmap);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    // Blending an opaque picture gives its own pixels; copying them is far cheaper.
+    const BOOL done = r.Opaque ? BitBlt(dc, r.Bounds.X, r.Bounds.Y, r.Bounds.Width, r.Bounds.Height, mem, 0, 0, SRCCOPY)
+                               : GdiAlphaBlend(dc, r.Bounds.X, r.Bounds.Y, r.Bounds.Width, r.Bounds.Height, mem, 0, 0,
+                                               r.Bounds.Width, r.Bounds.Height, blend);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return done != FALSE;
+}
+
+void DrawKept(HDC dc, const Picture& pic, const std::wstring& path, const FileStamp& stamp, int w, int h,
+              const ImageRect& area, int layout, int opacity) {
+    opacity = std::clamp(opacity, 0, 255);
+    const auto bounds = DrawnBounds(layout, area, pic.Width, pic.Height, w, h);
+    if (!bounds) return;
+    const Rendition* r = renditions.Find(path, stamp, layout, opacity, w, h, area);
+    if (!r) r = renditions.Make(pic, path, stamp, layout, opacity, w, h, area, *bounds);
+    if (r && Composite(dc, *r)) return;
+    DrawPicture(dc, pic, area, layout, opacity);
+}
+
+void DrawCached(HDC dc, const std::wstring& path, const FileStamp& stamp, int w, int h, const ImageRect& area,
+                int layout, int opacity) {
     if (const Picture* kept = cache.Find(path, stamp)) {
-        DrawPicture(dc, *kept, area, layout, opacity);
+        DrawKept(dc, *kept, path, stamp, w, h, area, layout, opacity);
         return;
     }
+    renditions.Forget(path);
     const Picture fresh = DecodeDetached(path, stamp.Size);
     if (!fresh.Image) {
         // Not decodable from memory (or the extra functions are missing):
@@ -264,7 +402,7 @@ void DrawCached(HDC dc, const std::wstring& path, const FileStamp& stamp, const 
         return;
     }
     if (const Picture* kept = cache.Keep(path, stamp, fresh)) {
-        DrawPicture(dc, *kept, area, layout, opacity);
+        DrawKept(dc, *kept, path, stamp, w, h, area, layout, opacity);
         return;
     }
     DrawPicture(dc, fresh, area, layout, opacity);
@@ -288,16 +426,19 @@ void DrawBlockImage(HDC dc, const RECT& rect, const BlockRecord& block, const st
     const auto area = ImageDrawArea(block, rect.right - rect.left, rect.bottom - rect.top, background);
     if (!area) return;
     if (cacheOn)
-        DrawCached(dc, file, stamp, *area, layout, opacity);
+        DrawCached(dc, file, stamp, rect.right - rect.left, rect.bottom - rect.top, *area, layout, opacity);
     else
         DrawFromFile(dc, file, *area, layout, opacity);
 }
 
 void UseDecodedImageCache(bool on) {
     cacheOn = on;
-    if (!on) cache.Clear();
+    if (!on) ReleaseDecodedImages();
 }
 
-void ReleaseDecodedImages() { cache.Clear(); }
+void ReleaseDecodedImages() {
+    renditions.Clear();
+    cache.Clear();
+}
 
 }  // namespace pn

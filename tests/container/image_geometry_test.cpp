@@ -126,6 +126,29 @@ TEST(tiles) {
        static_cast<long long>(shifted.Rows), only.Dest.X, only.Dest.Y, only.Dest.Width, only.Dest.Height);
 }
 
+TEST(drawn_bounds) {
+    struct Case {
+        const char* name;
+        int layout;
+        pn::ImageRect area;
+        int iw, ih, cw, ch;
+        bool drawn;
+        pn::ImageRect bounds;
+    } cases[] = {
+        {"centred picture covers itself only", 0, {0, 0, 300, 300}, 100, 50, 300, 300, true, {100, 125, 100, 50}},
+        {"fill is cut to the client, not the area", 2, {10, 10, 280, 280}, 100, 50, 300, 300, true, {0, 10, 300, 280}},
+        {"tiles cover the area", 3, {4, 4, 150, 100}, 64, 64, 200, 200, true, {4, 4, 150, 100}},
+        {"area beyond the client", 1, {250, 10, 1, 1}, 8, 8, 200, 200, false, {}},
+        {"other codes draw nothing", 5, {0, 0, 10, 10}, 8, 8, 10, 10, false, {}},
+    };
+    for (const auto& c : cases) {
+        const auto b = pn::DrawnBounds(c.layout, c.area, c.iw, c.ih, c.cw, c.ch);
+        if (!ok(b.has_value() == c.drawn, "%s: drawn %d, expected %d", c.name, b.has_value(), c.drawn) || !b) continue;
+        ok(Same(*b, c.bounds), "%s: bounds (%d,%d %dx%d), expected (%d,%d %dx%d)", c.name, b->X, b->Y, b->Width,
+           b->Height, c.bounds.X, c.bounds.Y, c.bounds.Width, c.bounds.Height);
+    }
+}
+
 TEST(visible_tile_range) {
     struct Case {
         const char* name;
