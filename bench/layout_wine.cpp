@@ -49,7 +49,7 @@ struct Figures {
     double notchMs = 0;
 };
 
-Figures Measure(host::StandInHost& h, HWND rect, int blocks) {
+Figures Measure(HWND rect, int blocks) {
     Figures f;
     pn::ContainerInstance* c = pn::CreateContainerInstance(rect, L"");
     if (!c) return f;
@@ -85,7 +85,6 @@ Figures Measure(host::StandInHost& h, HWND rect, int blocks) {
     f.notchMs = total / kNotches;
     pn::DestroyContainerInstance(c);
     Pump();
-    (void)h;
     return f;
 }
 
@@ -96,13 +95,13 @@ int main() {
     pn::EnsureRichEditLoaded();
     h.CreatePage(440, 440);
     HWND rect = h.AddRectangle("Rect1", 20, 20, 400, 400);
-    Measure(h, rect, 10);  // warm-up: classes, RichEdit, fonts
+    Measure(rect, 10);  // warm-up: classes, RichEdit, fonts
 
     const int sizes[] = {10, 100, 1000};
     Figures figures[3];
     std::printf("%8s %12s %18s %14s\n", "blocks", "load ms", "full layout ms", "wheel notch ms");
     for (int i = 0; i < 3; ++i) {
-        figures[i] = Measure(h, rect, sizes[i]);
+        figures[i] = Measure(rect, sizes[i]);
         std::printf("%8d %12.1f %18.1f %14.3f\n", sizes[i], figures[i].loadMs, figures[i].measureMs,
                     figures[i].notchMs);
     }

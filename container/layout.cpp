@@ -108,10 +108,9 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
         const int textWidth = VerticalTextWidth(b, w);
         bool measured = false;
         if (text && (memo.Text != text || memo.TextWidth != textWidth)) {
-            BlockBox measureBox = VerticalBlockBox(b, w, v, 0);
             memo.Text = text;
             memo.TextWidth = textWidth;
-            memo.TextHeight = MeasureText(text, measureBox);
+            memo.TextHeight = MeasureText(text, VerticalBlockBox(b, w, v, 0));
             measured = true;
         }
         const BlockBox box = VerticalBlockBox(b, w, v, text ? memo.TextHeight : -1);
@@ -173,7 +172,7 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
     }
 }
 
-void PlaceBlockScrollBar(const ContainerInstance& c, BlockRecord& b, const HorizontalBox& hb, int thickness) {
+void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness) {
     auto* host = reinterpret_cast<HWND>(b.HostWnd);
     auto* bar = reinterpret_cast<HWND>(b.BlockScrollBarWnd);
     const BlockBox& box = hb.Box;
@@ -199,7 +198,6 @@ void PlaceBlockScrollBar(const ContainerInstance& c, BlockRecord& b, const Horiz
     si.nMax = range;
     si.nPage = hb.BarHeight > 0 ? static_cast<UINT>(hb.BarHeight) : 0;
     SetScrollInfo(bar, SB_CTL, &si, TRUE);
-    (void)c;
 }
 
 void LayoutHorizontal(ContainerInstance& c, int w, int h) {
@@ -220,7 +218,7 @@ void LayoutHorizontal(ContainerInstance& c, int w, int h) {
         const bool wantBar = blockBars && b.ImgHideSB == 0;
         const HorizontalBox hb = HorizontalBlockBox(b, ah, wantBar ? barThickness : 0);
         if (wantBar) {
-            PlaceBlockScrollBar(c, b, hb, barThickness);
+            PlaceBlockScrollBar(b, hb, barThickness);
         } else if (b.BlockScrollBarWnd) {
             DestroyWindow(reinterpret_cast<HWND>(b.BlockScrollBarWnd));
             b.BlockScrollBarWnd = nullptr;
@@ -259,7 +257,21 @@ void LayoutHorizontal(ContainerInstance& c, int w, int h) {
     ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
 }
 
+// Shows or hides the scroll host's vertical bar as this pass will leave it
+// before anything is measured, so that the pass works at the final client
+// width instead of measuring every text again in a second pass.
+void SettleVerticalBar(ContainerInstance& c) {
+    const bool wanted = c.Orientation != 1 && WantsVerticalBar(c) && !(c.AutoHideBar && c.AutoScrolling);
+    const bool shown = (GetWindowLongW(c.ScrollHostWnd, GWL_STYLE) & WS_VSCROLL) != 0;
+    if (wanted == shown) return;
+    ShowScrollBar(c.ScrollHostWnd, SB_VERT, wanted ? TRUE : FALSE);
+    // The size change this caused asked for another pass; this one reads the
+    // new size itself.
+    c.LayoutPending = false;
+}
+
 void LayoutPass(ContainerInstance& c) {
+    SettleVerticalBar(c);
     RECT rc{};
     GetClientRect(c.ScrollHostWnd, &rc);
     const int w = rc.right > 0 ? rc.right : c.ClientWidth;
