@@ -225,6 +225,16 @@ void ShowKindControls(int isImage) {
         for (std::size_t k = 0; k < n; ++k)
             if (set[k]) ShowWindow(set[k], how);
     };
+    // A hidden control keeps the keyboard focus and takes the keys with it,
+    // so the focus moves to the kind that is now checked.
+    auto holds = [](const HWND* set, std::size_t n, HWND wnd) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (set[k] && (set[k] == wnd || IsChild(set[k], wnd))) return true;
+        return false;
+    };
+    HWND focus = GetFocus();
+    const bool focusHidden = focus && (isImage ? holds(textSet, std::size(textSet), focus)
+                                               : holds(imageSet, std::size(imageSet), focus));
     // Hide before showing, so the two sets never overlap on screen.
     if (isImage) {
         show(textSet, std::size(textSet), SW_HIDE);
@@ -233,6 +243,8 @@ void ShowKindControls(int isImage) {
         show(imageSet, std::size(imageSet), SW_HIDE);
         show(textSet, std::size(textSet), SW_SHOW);
     }
+    HWND kind = isImage ? ui.KindImage : ui.KindText;
+    if (focusHidden && kind) SetFocus(kind);
 }
 
 }  // namespace pn

@@ -275,25 +275,28 @@ std::wstring TempFolder() {
     return folder;
 }
 
-// Wine draws into a window surface that reaches the screen a moment later;
-// the preview is read from the screen (it is painted once and never kept, so
-// a printed copy of the window would not show it).
-void Settle() { pntest::Pump(150); }
-
+// The preview is painted once and never kept, so a printed copy of the window
+// would not show it; it is read back from the window's own device context
+// instead. (Wine keeps what was painted in the top-level window's surface, so
+// other programs' windows on the shared test display cannot change the
+// reading; reading the screen would race them and the surface's flush.)
 COLORREF PreviewPixel(int x, int y) {
-    Settle();
-    return pntest::ScreenPixel(Ui().Preview, x, y);
+    HDC dc = GetDC(Ui().Preview);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(Ui().Preview, dc);
+    return c;
 }
 
 // Samples of the preview in the grey of "No image selected".
 int TextPixels() {
-    Settle();
     RECT r{};
     GetClientRect(Ui().Preview, &r);
+    HDC dc = GetDC(Ui().Preview);
     int grey = 0;
     for (int y = r.bottom / 2 - 12; y < r.bottom / 2 + 12; ++y)
         for (int x = r.right / 2 - 80; x < r.right / 2 + 80; ++x)
-            if (pntest::ScreenPixel(Ui().Preview, x, y) == 0x888888) ++grey;
+            if (GetPixel(dc, x, y) == 0x888888) ++grey;
+    ReleaseDC(Ui().Preview, dc);
     return grey;
 }
 
@@ -810,7 +813,7 @@ TEST(preview_path_uses_the_host_variable) {
                                          Type(Ui().PngPath, L"[Nobody]\\pic.png");
                                          withoutVariable = TextPixels();
                                          Type(Ui().PngPath, L"[Folder]\\pic.png");
-                                         Settle();
+                                         pntest::Pump(150);  // the screenshot is taken from the screen
                                          pntest::SaveWindowBitmap(Ui().Dialog, L"editor_image_block.bmp");
                                          Click(Ui().Save);
                                      })});
