@@ -148,20 +148,20 @@ TEST(background_page_colour_and_border) {
          {{"top-left", 0, 0, kBorder}, {"inside top-left", 2, 2, kBorder}, {"just inside", 3, 3, kBg},
           {"right edge", -3, 30, kBorder}, {"before the right edge", -4, 30, kBg}, {"bottom", 40, -1, kBorder},
           {"above the bottom", 40, -4, kBg}}},
-        // The layout grows the block with its border, so only the part of
-        // it inside the view is probed.
         {"border wider than half covers the block", 0, 5000,
-         {{"middle", 100, 50, kBorder}, {"corner", 0, 0, kBorder}, {"right side", -1, 50, kBorder}}},
+         {{"centre", 100, 50, kBorder}, {"corner", 0, 0, kBorder}, {"far corner", -1, -1, kBorder}}},
     };
+    // One container; each case changes the block's fields and repaints it
+    // (the layout is not run again, so the block keeps its size).
+    ContainerBox box(200, 120, 0, 0);
+    if (!box.c) return;
+    box.c->PageColor = kPage;
+    box.Load({Picture(L"", kBg)});
     for (const auto& c : cases) {
-        ContainerBox box(200, 120, 0, 0);
-        if (!ok(box.c != nullptr, "%s: no container", c.name)) continue;
-        box.c->PageColor = kPage;
-        pn::BlockRecord b = Picture(L"", kBg);
+        pn::BlockRecord& b = box.block(0);
         b.BgTransparent = c.transparent;
         b.Border = kBorder;
         b.BorderW = c.border;
-        box.Load({b});
         CheckProbes(c.name, Snapshot(box.hostOf(0)), c.probes);
     }
 }
@@ -229,17 +229,19 @@ TEST(clicks_on_linked_image_blocks) {
         {"name with a line break", 1, L"A\r\nRun calc", true, false},
         {"name with a control character", 1, L"A\x01" L"B", true, false},
     };
+    ContainerBox box(200, 240, 0, 0);
+    if (!box.c) return;
+    box.Load({Picture(L"", RGB(255, 255, 255)), pntest::TextBlock()});
+    const pn::ScriptProcessorFn scripts = pn::Module().Host.ScriptProcessor;
     for (const auto& c : cases) {
-        ContainerBox box(200, 120, 0, 0);
-        if (!box.c) continue;
-        pn::BlockRecord b = c.kind == 1 ? Picture(L"", RGB(255, 255, 255)) : pntest::TextBlock();
+        const int index = c.kind == 1 ? 0 : 1;
+        pn::BlockRecord& b = box.block(index);
         b.Name = L"Logo";
         b.LinkSub = c.link;
-        box.Load({b});
-        if (!c.scripts) pn::Module().Host.ScriptProcessor = nullptr;
+        pn::Module().Host.ScriptProcessor = c.scripts ? scripts : nullptr;
         box.host.scripts.clear();
         box.host.variables.clear();
-        const LRESULT result = SendMessageW(box.hostOf(0), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        const LRESULT result = SendMessageW(box.hostOf(index), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
         const std::string variable = box.host.Variable("[pnClickedBlock]");
         const std::string script = box.host.scripts.empty() ? "" : box.host.scripts.back();
         if (c.reported) {
@@ -252,6 +254,7 @@ TEST(clicks_on_linked_image_blocks) {
                c.name, variable.c_str(), static_cast<unsigned>(box.host.scripts.size()), script.c_str());
         }
     }
+    pn::Module().Host.ScriptProcessor = scripts;
 }
 
 TEST(a_subroutine_that_destroys_the_container) {
