@@ -168,3 +168,25 @@ TEST(edit_blocks_writes_only_when_the_block_editor_saves) {
            content.c_str());
     }
 }
+
+TEST(quit_request_ends_the_dialog_as_cancelled_and_reaches_the_outer_loop) {
+    // An application that quits while a dialog is open: the dialog's loop
+    // must not swallow WM_QUIT nor keep running, and nothing is written.
+    host::ParamBlock params({"R", "", "", "", ""});
+    const Snapshot before = Take(params);
+    const Played played = Play({ConfirmPrompt(), {L"pnAutoScroll - Auto-scroll Setup",
+                                                  [](HWND dlg) {
+                                                      Type(FieldAfter(dlg, L"Speed (px/tick):"), L"5");
+                                                      PostQuitMessage(7);
+                                                  }}},
+                               [&] { return Edit(kAutoScroll, params); }, Host().page());
+    MSG msg{};
+    const bool quitSeen = PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && msg.message == WM_QUIT;
+    ok(played.result == 0 && played.stepsDone == 2 && !played.forcedClose,
+       "result %d (expected 0), steps %d, forced close %d", played.result, static_cast<int>(played.stepsDone),
+       played.forcedClose);
+    ok(quitSeen && msg.wParam == 7, "WM_QUIT after the dialog: seen %d, exit code %d", quitSeen,
+       static_cast<int>(msg.wParam));
+    ok(Unchanged(before, params), "parameters became '%s'", Joined(params).c_str());
+    ok(!pntest::FindTopLevel(L"pnAutoScroll - Auto-scroll Setup"), "the dialog is still on screen");
+}
