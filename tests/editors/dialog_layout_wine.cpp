@@ -19,7 +19,9 @@ using namespace dlgtest;
 namespace {
 
 // A host that declares itself dpi-aware sees the real dpi; the dialogs follow
-// whatever the host process is. Declared before any window exists.
+// whatever the host process is. Declared before any window exists. (Wine 8
+// reports the prefix's LogPixels to unaware processes as well; Windows would
+// report 96 to them and scale their windows as bitmaps.)
 const bool g_dpiAware = SetProcessDPIAware() != FALSE;
 
 int Dpi() {
