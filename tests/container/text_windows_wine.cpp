@@ -1,11 +1,13 @@
 // A block's windows and the three text behaviours: selectable text with its
 // context menu, plain text that hands the focus to the container, transparent
 // text over the block's background. Calls panelora_core directly.
+#include "container/gdiplus_binding.h"
 #include "container/registry.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "demo/stand_in_host.h"
 #include "document/content_loading.h"
+#include "tests/container/png_writer.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
@@ -402,4 +404,37 @@ RTF={\rtf1\ansi .}
            k.inHost.y, (unsigned long)shown, (unsigned long)k.expected);
     }
     SetWindowLongPtrW(b.HostWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
+}
+
+TEST(transparent_text_shows_the_picture_the_block_host_paints) {
+    pn::StartGdiplusBinding();
+    // Left half orange, right half purple, stretched over the block (layout 1).
+    const std::wstring png = pntest::ScratchFolder(L"pn_text_windows") + L"halves.png";
+    if (!ok(pntest::WritePng(png, 40, 20, [](int x, int) { return x < 20 ? 0xFFFF8000u : 0xFF800080u; }),
+            "cannot write %s\n", pntest::Show(png).c_str()))
+        return;
+    const std::wstring content = L"<Block0>\nBgImgPath=" + png +
+                                 L"\nBgImgLayout=1\nBlockSize=120\nRTF={\\rtf1\\ansi .}\n";
+    Page p(content.c_str());
+    if (!ok(p.ready(1), "expected 1 block\n")) return;
+    const pn::BlockRecord& b = p.c->Blocks[0];
+    RECT host{}, text{};
+    GetClientRect(b.HostWnd, &host);
+    GetClientRect(b.TextWnd, &text);
+    struct Case {
+        const char* name;
+        int percent;  // across the block host
+        COLORREF expected;
+    };
+    const Case cases[] = {{"left part", 15, RGB(255, 128, 0)}, {"right part", 85, RGB(128, 0, 128)}};
+    for (const Case& k : cases) {
+        POINT at{host.right * k.percent / 100, host.bottom / 2};
+        MapWindowPoints(b.HostWnd, b.TextWnd, &at, 1);
+        if (!ok(at.x >= 0 && at.x < text.right && at.y >= 0 && at.y < text.bottom,
+                "%s: point (%ld,%ld) outside the text window %ldx%ld\n", k.name, at.x, at.y, text.right, text.bottom))
+            continue;
+        const COLORREF erased = ErasedPixel(b.TextWnd, at);
+        ok(erased == k.expected, "%s: erased to %06lx at text (%ld,%ld), expected %06lx\n", k.name,
+           (unsigned long)erased, at.x, at.y, (unsigned long)k.expected);
+    }
 }
