@@ -99,13 +99,23 @@ Figures Measure(HWND rect) {
     return f;
 }
 
+// Milliseconds spent in each phase over the measured cycles.
+DWORD g_createMs = 0, g_loadMs = 0, g_destroyMs = 0;
+
 bool Cycle(HWND rect, const std::wstring& content) {
+    DWORD t0 = GetTickCount();
     pn::ContainerInstance* c = pn::CreateContainerInstance(rect, content);
     if (!c) return false;
+    DWORD t1 = GetTickCount();
     pn::LoadContainerContent(*c);
     const bool loaded = c->BlockCount() == 20;
+    DWORD t2 = GetTickCount();
     pn::DestroyContainerInstance(c);
     Pump();
+    DWORD t3 = GetTickCount();
+    g_createMs += t1 - t0;
+    g_loadMs += t2 - t1;
+    g_destroyMs += t3 - t2;
     return loaded;
 }
 
@@ -122,6 +132,7 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < kWarmUp; ++i) Cycle(rect, content);
     const Figures before = Measure(rect);
+    g_createMs = g_loadMs = g_destroyMs = 0;
     const DWORD start = GetTickCount();
     int failed = 0;
     for (int i = 0; i < kCycles; ++i) failed += !Cycle(rect, content);
@@ -131,6 +142,9 @@ int main(int argc, char** argv) {
 
     std::printf("container stress: %d cycles of create, load 20 blocks, destroy in %lu ms (%.2f ms per cycle)\n",
                 kCycles, static_cast<unsigned long>(elapsed), static_cast<double>(elapsed) / (kCycles > 0 ? kCycles : 1));
+    std::printf("  time: create %lu ms, load (windows, RTF, layout) %lu ms, destroy and pump %lu ms\n",
+                static_cast<unsigned long>(g_createMs), static_cast<unsigned long>(g_loadMs),
+                static_cast<unsigned long>(g_destroyMs));
     std::printf("  %-22s %10s %10s %10s\n", "", "before", "after", "change");
     std::printf("  %-22s %10ld %10ld %+10ld\n", "windows of the thread", before.windows, after.windows,
                 after.windows - before.windows);
