@@ -4,7 +4,6 @@
 #include "actions/auto_scroll_params.h"
 #include "container/auto_scroll.h"
 #include "container/auto_scroll_step.h"
-#include "container/layout.h"
 #include "container/registry.h"
 #include "plugin/module_state.h"
 

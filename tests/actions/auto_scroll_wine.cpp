@@ -395,6 +395,25 @@ TEST(code_2_while_scrolling_stops_the_timer) {
     ok(p.Start("A", "3") == 0, "pnAutoScroll after code 2 returned 1");
 }
 
+TEST(page_closed_while_scrolling) {
+    // The host closes the page under a scrolling container: the ticks must
+    // not touch the dead windows, and code 2 still stops the timer.
+    Page p;
+    if (!p.ready) return;
+    ok(p.Build("R", 10, "Vertical", "Vertical", Many(10)) != nullptr, "no container");
+    p.Start("R", "3", "1", "1");
+    p.timers.Pump(100);
+    p.h.DestroyPage();
+    p.timers.ticks = 0;
+    p.timers.Pump(200);
+    ok(p.Stop("R") == 0, "pnAutoScrollStop found a container on a closed page");
+    p.h.Message(2);
+    p.timers.Pump(60);
+    p.timers.ticks = 0;
+    p.timers.Pump(200);
+    ok(p.timers.ticks == 0, "%d timer ticks after code 2", p.timers.ticks);
+}
+
 // Runs this program again as a child that leaves two containers scrolling
 // when it exits, so the library detaches with the timer running.
 TEST(detach_while_scrolling) {
