@@ -409,26 +409,37 @@ void DrawCached(HDC dc, const std::wstring& path, const FileStamp& stamp, int w,
     Dispose(fresh.Image);
 }
 
+// right - left without overflow; only the size of the rectangle is used.
+int Extent(LONG from, LONG to) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{to} - from, 0, INT_MAX));
+}
+
 }  // namespace
 
 void DrawBlockImage(HDC dc, const RECT& rect, const BlockRecord& block, const std::wstring& path, int layout,
                     int opacity, bool background) {
-    if (!dc || !GdiplusAvailable()) return;
-    const bool own = path.empty();
-    const std::wstring& file = own ? block.ImgPath : path;
-    if (own) {
-        layout = block.ImgLayout;
-        opacity = block.ImgOpacity;
+    // Painting and the editor's preview call this from window procedures; a
+    // failure (memory for a large picture, say) only loses the picture.
+    try {
+        if (!dc || !GdiplusAvailable()) return;
+        const bool own = path.empty();
+        const std::wstring& file = own ? block.ImgPath : path;
+        if (own) {
+            layout = block.ImgLayout;
+            opacity = block.ImgOpacity;
+        }
+        if (file.empty() || !IsDrawableLayout(layout)) return;
+        FileStamp stamp;
+        if (!StampOf(file, stamp)) return;
+        const int w = Extent(rect.left, rect.right), h = Extent(rect.top, rect.bottom);
+        const auto area = ImageDrawArea(block, w, h, background);
+        if (!area) return;
+        if (cacheOn)
+            DrawCached(dc, file, stamp, w, h, *area, layout, opacity);
+        else
+            DrawFromFile(dc, file, *area, layout, opacity);
+    } catch (...) {
     }
-    if (file.empty() || !IsDrawableLayout(layout)) return;
-    FileStamp stamp;
-    if (!StampOf(file, stamp)) return;
-    const auto area = ImageDrawArea(block, rect.right - rect.left, rect.bottom - rect.top, background);
-    if (!area) return;
-    if (cacheOn)
-        DrawCached(dc, file, stamp, rect.right - rect.left, rect.bottom - rect.top, *area, layout, opacity);
-    else
-        DrawFromFile(dc, file, *area, layout, opacity);
 }
 
 void UseDecodedImageCache(bool on) {
