@@ -165,10 +165,13 @@ void CreateEditorControls(HWND dialog, int w, int h) {
     ui.BgOpacityField = Field(L"255", IdBgOpacityField, 386, 240, 60);
 
     // The editing area. Without the RichEdit class the dialog runs without it.
+    // The dialog manager runs the editor's keys (for Tab), and a multiline
+    // RichEdit in a dialog passes Enter on to the default button unless it
+    // has ES_WANTRETURN: without it the author could not start a new line.
     EnsureRichEditLoaded();
     ui.EditArea = CreateWindowExW(WS_EX_CLIENTEDGE, L"RICHEDIT50W", L"",
                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE |
-                                      ES_AUTOVSCROLL | ES_NOHIDESEL,
+                                      ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
                                   EditorScale(6), EditorScale(274), 0, 0, dialog,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdEditArea)), ModuleInstanceHandle(),
                                   nullptr);

@@ -1014,3 +1014,23 @@ TEST(browse_fills_the_png_path_and_cancel_keeps_it) {
        "chosen path '%s', stored '%s', expected '%s'", pntest::Show(afterOk).c_str(),
        pntest::Show(c.Blocks[0].ImgPath).c_str(), pntest::Show(chosen).c_str());
 }
+
+TEST(enter_in_the_editing_area_starts_a_new_line) {
+    // The editor runs the dialog manager for Tab; a multiline RichEdit in a
+    // dialog hands Enter to the default button unless it asks for it.
+    pn::ContainerInstance c = ContainerOf({NamedText(L"A", L"ab")});
+    std::wstring text;
+    bool open = false;
+    RunEditor(c, {Do([] {
+                      SetFocus(Ui().EditArea);
+                      SendMessageW(Ui().EditArea, EM_SETSEL, 1, 1);
+                      PostMessageW(Ui().EditArea, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+                  }),
+                  Do([&] {
+                      open = Ui().Dialog != nullptr;
+                      text = Text(Ui().EditArea);
+                      Click(Ui().Cancel);
+                  })});
+    ok(open && (text == L"a\r\nb" || text == L"a\rb"), "after Enter: open %d, text '%s'", open,
+       pntest::Show(text).c_str());
+}
