@@ -88,6 +88,7 @@ TEST(pictures_stop_with_code_2_until_initialised_again) {
     Page p;
     if (!p.ready) return;
     const std::wstring png = Picture();
+    pntest::KeepUncovered(p.h.page());
     HWND rect = p.h.AddRectangle("R", 10, 10, 300, 200);
     const auto build = [&] {
         p.Exec(pn::kCreateContainer, {"R", "0", "0", "0", "0"});

@@ -105,6 +105,7 @@ TEST(background_page_colour_and_border) {
     // (the layout is not run again, so the block keeps its size).
     ContainerBox box(200, 120, 0, 0);
     if (!box.c) return;
+    pntest::KeepUncovered(box.host.page());
     box.c->PageColor = kPage;
     box.Load({Picture(L"", kBg)});
     for (const auto& c : cases) {
@@ -128,6 +129,7 @@ TEST(pictures_in_the_block) {
         both.BgImgPath = yellow;  // an image block shows its image only
         both.Border = kBorder;
         both.BorderW = 2;
+        pntest::KeepUncovered(box.host.page());
         box.Load({both});
         CheckProbes("image block with a background picture", Snapshot(box.hostOf(0)),
                     {{"centre", 60, 40, RGB(0, 0, 255)}, {"border", 0, 0, kBorder}, {"border", -1, -1, kBorder}});

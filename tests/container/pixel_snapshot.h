@@ -24,6 +24,13 @@ inline bool Near(COLORREF a, COLORREF b, int tolerance = 3) {
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
+// Pixels are read from the window's own DC, so nothing of another test
+// program's windows (ctest runs them side by side on one display) may cover
+// it: the page goes topmost, low on the screen, away from centred dialogs.
+inline void KeepUncovered(HWND page) {
+    SetWindowPos(page, HWND_TOPMOST, 0, 680, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 class Snapshot {
 public:
     explicit Snapshot(HWND wnd) {
