@@ -34,9 +34,9 @@ void ConnectHost() {
     s.SetVar = &host::StandInHost::SetVarCallback;
 }
 
-// Runs the editor on `c` while the steps run one after another from the
-// timer. Returns RunBlockEditor's result; `allDone` tells whether every step ran.
-int RunEditor(pn::ContainerInstance& c, std::vector<Step> steps, bool* allDone = nullptr) {
+// Runs the editor on `c`, owned by `owner`, while the steps run one after
+// another from the timer. Returns RunBlockEditor's result.
+int RunEditor(pn::ContainerInstance& c, std::vector<Step> steps, HWND owner = nullptr) {
     std::size_t k = 0;
     int result = -1;
     {
@@ -46,11 +46,10 @@ int RunEditor(pn::ContainerInstance& c, std::vector<Step> steps, bool* allDone =
                 return k < steps.size();
             },
             30, 20000);
-        result = pn::RunBlockEditor(nullptr, c);
+        result = pn::RunBlockEditor(owner, c);
         ok(!driver.timedOut(), "%s: the editor loop timed out at step %u of %u", pntest::CurrentTest(),
            static_cast<unsigned>(k), static_cast<unsigned>(steps.size()));
     }
-    if (allDone) *allDone = k == steps.size();
     ok(k == steps.size(), "%s: %u of %u steps ran", pntest::CurrentTest(), static_cast<unsigned>(k),
        static_cast<unsigned>(steps.size()));
     ok(pn::EditorUi().Dialog == nullptr && pn::CurrentEditorSession() == nullptr,
@@ -453,19 +452,29 @@ TEST(a_second_editor_request_returns_at_once) {
     pn::ContainerInstance c = ContainerOf({NamedText(L"one"), NamedText(L"two")});
     pn::ContainerInstance other = ContainerOf({NamedText(L"other")});
     int second = -1;
-    HWND dialogBefore = nullptr;
+    HWND dialogBefore = nullptr, ownerSeen = nullptr;
+    BOOL ownerEnabled = FALSE;
     std::wstring labelAfter;
+    // The host's window: the editor is owned by it and leaves it usable.
+    HWND owner = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
     const int result = RunEditor(c, {Do([&] {
                                          dialogBefore = Ui().Dialog;
+                                         ownerSeen = GetWindow(Ui().Dialog, GW_OWNER);
+                                         ownerEnabled = IsWindowEnabled(owner);
                                          second = pn::RunBlockEditor(nullptr, other);
                                          Click(Ui().Next);
                                          labelAfter = Label();
                                      }),
-                                     Do([&] { Click(Ui().Save); })});
+                                     Do([&] { Click(Ui().Save); })},
+                                 owner);
     ok(second == 0 && other.BlockCount() == 1 && other.ContentText == L"untouched",
        "second request gave %d and %d blocks", second, other.BlockCount());
     ok(dialogBefore && labelAfter == L"Block 2 of 2" && result == 1, "open editor after it: label '%s' result %d",
        pntest::Show(labelAfter).c_str(), result);
+    ok(ownerSeen == owner && ownerEnabled, "owner %p (expected %p), enabled %d while the editor was open",
+       static_cast<void*>(ownerSeen), static_cast<void*>(owner), ownerEnabled);
+    DestroyWindow(owner);
 }
 
 TEST(cancel_and_close_box_leave_the_container_as_it_was) {
