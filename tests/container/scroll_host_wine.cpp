@@ -110,6 +110,27 @@ TEST(thumb_drag_past_65535) {
     ok(box.c->ScrollX >= limit - 400, "the thumb at the end left ScrollX at %d of %d", box.c->ScrollX, limit);
 }
 
+TEST(vertical_thumb_drag_past_65535) {
+    // The same through the scroll host's own vertical bar, in its non-client
+    // area: the button-down starts the system's tracking loop, which reads the
+    // queued move and release in client coordinates.
+    ContainerBox box(300, 200, 0, 2, 0);
+    box.Load(Strip(400, 200));
+    if (!box.c) return;
+    HWND sh = box.scrollHost();
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int x = box.ClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    POINT down{x, arrow + 3};
+    ClientToScreen(sh, &down);
+    PostMessageW(sh, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 200 - arrow - 1));
+    PostMessageW(sh, WM_LBUTTONUP, 0, MAKELPARAM(x, 200 - arrow - 1));
+    SendMessageW(sh, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(down.x, down.y));
+    pntest::Pump(0);
+    const int limit = box.c->ContentHeight - box.c->ClientHeight;
+    ok(box.c->ScrollY > 65535 && box.c->ScrollY == BarPos(sh, SB_VERT) && box.c->ScrollY >= limit - 400,
+       "dragged to the end: ScrollY %d, bar %d, limit %d", box.c->ScrollY, BarPos(sh, SB_VERT), limit);
+}
+
 TEST(wheel_in_each_mode) {
     struct Case {
         const char* name;
