@@ -15,6 +15,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
