@@ -334,4 +334,32 @@ TEST(block_scroll_bar) {
         ok(now.nPos == expected && std::abs(shown.y - expected) <= 20, "%s: bar at %d, text at %ld, expected %d",
            s.name, now.nPos, shown.y, expected);
     }
+
+    // A text taller than 65,535 pixels: the message's 16-bit thumb position
+    // would wrap, so a real drag of the thumb must still reach the end. The
+    // button-down starts the bar's own tracking loop, which reads the queued
+    // move and release.
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 200000;
+    si.nPage = 100;
+    si.nPos = 0;
+    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    SCROLLBARINFO sbi{};
+    sbi.cbSize = sizeof sbi;
+    GetScrollBarInfo(bar, OBJID_CLIENT, &sbi);
+    RECT barRect{};
+    GetClientRect(bar, &barRect);
+    const int x = barRect.right / 2;
+    const int thumbY = (sbi.xyThumbTop + sbi.xyThumbBottom) / 2;
+    PostMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, barRect.bottom - 1));
+    PostMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, barRect.bottom - 1));
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, thumbY));
+    pntest::Pump(0);
+    SCROLLINFO dragged{};
+    dragged.cbSize = sizeof dragged;
+    dragged.fMask = SIF_POS;
+    GetScrollInfo(bar, SB_CTL, &dragged);
+    ok(dragged.nPos == 200000 - 100, "thumb dragged to the end of a 200,000 pixel range: %d, expected %d (thumb at %d)",
+       dragged.nPos, 200000 - 100, thumbY);
 }
