@@ -1,5 +1,7 @@
 #include "document/rtf_stream.h"
 
+#include "document/rtf_depth.h"
+
 #include <richedit.h>
 
 #include <cstring>
@@ -67,8 +69,9 @@ std::wstring FromAnsi(const char* bytes, std::size_t length) {
 
 }  // namespace
 
-void StreamRtfIn(HWND wnd, const std::wstring& rtf) {
-    if (!wnd || rtf.empty()) return;
+void StreamRtfIn(HWND wnd, const std::wstring& text) {
+    if (!wnd || text.empty()) return;
+    const std::wstring rtf = LimitRtfGroupDepth(text);
     const int bytes =
         WideCharToMultiByte(CP_ACP, 0, rtf.c_str(), static_cast<int>(rtf.size()), nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return;
