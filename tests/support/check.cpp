@@ -131,4 +131,26 @@ int RunAll(int argc, char** argv) {
 
 }  // namespace pntest
 
-int main(int argc, char** argv) { return pntest::RunAll(argc, argv); }
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+// A crashing test program ends at once with its own exit code, instead of
+// waiting in the system's (or Wine's) debugger until the test run times out.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
+    std::fprintf(stdout, "[%s] crashed: exception %08lX at %p\n", pntest::CurrentTest(),
+                 info ? static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode) : 0ul,
+                 info ? info->ExceptionRecord->ExceptionAddress : nullptr);
+    std::fflush(stdout);
+    ExitProcess(3);
+}
+}  // namespace
+#endif
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(ReportCrash);
+#endif
+    return pntest::RunAll(argc, argv);
+}
