@@ -3,7 +3,7 @@
 # for many more steps than the test run gives it, then the resource checks.
 # PANELORA_STRESS_SEEDS (default 20) and PANELORA_STRESS_STEPS (default 5000)
 # scale it.
-set -u
+set -u -o pipefail
 BUILD=$1
 BIN="$BUILD/win32/bin"
 SEEDS=${PANELORA_STRESS_SEEDS:-20}
