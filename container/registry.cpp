@@ -187,8 +187,8 @@ ContainerInstance* CreateContainerInstance(HWND rect, const std::wstring& conten
         return nullptr;
     }
     SetPropW(c->ScrollHostWnd, kPropInstance, c);
-    // The rectangle now runs our procedure: the host may no longer unload us.
-    PinModuleWhileWindowsExist();
+    // The rectangle now runs our procedure: the library must stay loaded.
+    HoldModuleWhileWindowsExist();
     ++Registry().liveCount;
     Registry().slots[slot] = c;
     return c;

@@ -2,10 +2,16 @@
 // edge: a failure inside the plug-in becomes the documented result, never an
 // exception unwinding into the host.
 #include "actions/dispatcher.h"
+#include "container/registry.h"
 #include "editors/edit_action.h"
 #include "plugin/entry_points.h"
 
 using namespace pn;
+
+namespace {
+// Called on the way out of the entry points that can destroy containers.
+void ReleaseHoldWhenNoContainers() { ReleaseModuleHoldIfUnused(LiveContainerCount() > 0); }
+}  // namespace
 
 extern "C" {
 
@@ -52,7 +58,9 @@ int WINAPI _nbRegisterScriptProcessor(ScriptProcessorFn run) noexcept {
 
 int WINAPI _nbMessage(int code, int) noexcept {
     try {
-        return HandleMessage(code);
+        const int result = HandleMessage(code);
+        ReleaseHoldWhenNoContainers();
+        return result;
     } catch (...) {
         return 0;
     }
@@ -60,7 +68,9 @@ int WINAPI _nbMessage(int code, int) noexcept {
 
 int WINAPI _nbEditAction(int id, ParamArray params) noexcept {
     try {
-        return EditActionParameters(id, params);
+        const int result = EditActionParameters(id, params);
+        ReleaseHoldWhenNoContainers();
+        return result;
     } catch (...) {
         return 0;
     }
@@ -68,7 +78,9 @@ int WINAPI _nbEditAction(int id, ParamArray params) noexcept {
 
 int WINAPI _nbExecAction(int id, ParamArray params) noexcept {
     try {
-        return DispatchAction(id, params);
+        const int result = DispatchAction(id, params);
+        ReleaseHoldWhenNoContainers();
+        return result;
     } catch (...) {
         return 0;
     }

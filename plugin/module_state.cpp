@@ -24,14 +24,25 @@ void EnsureRichEditLoaded() {
     if (!m.RichEditLibrary) m.RichEditLibrary = LoadLibraryW(L"riched20.dll");
 }
 
-void PinModuleWhileWindowsExist() {
-    static bool pinned = false;
-    if (pinned) return;
+namespace {
+HMODULE g_heldModule = nullptr;
+}
+
+void HoldModuleWhileWindowsExist() {
+    if (g_heldModule) return;
     HMODULE self = nullptr;
-    // Code linked into a program rather than a DLL pins that program, which
-    // is harmless.
-    pinned = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                                reinterpret_cast<LPCWSTR>(&PinModuleWhileWindowsExist), &self) != FALSE;
+    // Code linked into a program rather than the DLL holds that program,
+    // which is harmless.
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                           reinterpret_cast<LPCWSTR>(&HoldModuleWhileWindowsExist), &self))
+        g_heldModule = self;
+}
+
+void ReleaseModuleHoldIfUnused(bool windowsRemain) {
+    if (!g_heldModule || windowsRemain) return;
+    HMODULE held = g_heldModule;
+    g_heldModule = nullptr;
+    FreeLibrary(held);
 }
 
 }  // namespace pn

@@ -49,8 +49,11 @@ void EnsureRichEditLoaded();
 
 // Once the plug-in has windows of its own in the host's page (subclassed
 // rectangles, container windows), the host unloading the library would leave
-// those windows calling code that is gone. From the first such window on, the
-// library therefore stays loaded until the process ends.
-void PinModuleWhileWindowsExist();
+// those windows calling code that is gone. While containers exist the library
+// therefore holds a reference to itself. The hold is given back only from
+// inside an exported entry point, where the host's own reference is certain,
+// so giving it back never unloads the code that is running.
+void HoldModuleWhileWindowsExist();
+void ReleaseModuleHoldIfUnused(bool windowsRemain);
 
 }  // namespace pn
