@@ -32,17 +32,7 @@ const char kContent[] =
     "<Block4>~nName=Clear~nBgTransparent=1~nBorderW=2~nRTF={\\rtf1\\ansi on the page colour}~n~n"
     "<Block5>~nName=Tail~nMinHeight=300~nRTF={\\rtf1\\ansi the end}~n~n";
 
-void Pump(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (ms) Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
+void Pump(DWORD ms) { host::PumpMessages(ms); }
 
 BOOL CALLBACK CountChild(HWND, LPARAM lp) {
     ++*reinterpret_cast<long*>(lp);

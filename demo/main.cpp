@@ -32,17 +32,7 @@ std::wstring FullPath(const std::wstring& path) {
     return n > 0 && n < MAX_PATH ? std::wstring(full) : path;
 }
 
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < ms);
-}
+void PumpFor(DWORD ms) { host::PumpMessages(ms); }
 
 void RunUntilClosed(HWND page) {
     while (IsWindow(page) && IsWindowVisible(page)) {

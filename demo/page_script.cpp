@@ -321,15 +321,7 @@ struct Runner {
             } else if (line.command == "pump") {
                 if (a.size() != 1 || !ReadInt(a[0], &w) || w < 0) Fail(line, "pump MILLISECONDS");
                 else {
-                    const DWORD start = GetTickCount();
-                    do {
-                        MSG msg;
-                        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                            TranslateMessage(&msg);
-                            DispatchMessageW(&msg);
-                        }
-                        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-                    } while (GetTickCount() - start < static_cast<DWORD>(w));
+                    host::PumpMessages(static_cast<DWORD>(w));
                 }
             } else if (line.command == "click") {
                 Click(line);

@@ -315,6 +315,20 @@ int WINAPI StandInHost::ScriptCallback(const char* line) {
     return 0;
 }
 
+void PumpMessages(DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed < 5 ? ms - elapsed : 5, QS_ALLINPUT);
+    }
+}
+
 bool StartHost(StandInHost& h, const std::wstring& dllPath) {
     if (!h.Load(dllPath)) return false;
     h.Init(nullptr);

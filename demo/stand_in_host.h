@@ -117,6 +117,10 @@ private:
     std::vector<HGLOBAL> ownedGlobals_;    // lookup buffers that became the host's
 };
 
+// Dispatches this thread's messages for `ms` milliseconds (at least once),
+// waking for new input rather than sleeping blindly.
+void PumpMessages(DWORD ms);
+
 // Ready-made: load, initialise and register everything; the usual start of a test.
 bool StartHost(StandInHost& h, const std::wstring& dllPath = L"Panelora.dll");
 

@@ -7,29 +7,12 @@
 #include "editors/container_setup_dialog.h"
 #include "editors/dialog_support.h"
 #include "editors/rect_prompt.h"
+#include "plugin/action_table.h"
 
 #include <memory>
 
 namespace pn {
 namespace {
-
-enum Action : int {
-    kCreateContainer = 1,
-    kEditBlocks = 2,
-    kRemoveBlock = 3,
-    kShowHideBlock = 4,
-    kDestroyAll = 5,
-    kGetScrollPos = 6,
-    kSetScrollPos = 7,
-    kAutoScroll = 8,
-    kAutoScrollStop = 9,
-    kGoNext = 10,
-    kGoPrev = 11,
-    kGoToBlock = 12,
-    kAutoScrollPause = 13,
-    kHideHostWindow = 14,
-    kShowHostWindow = 15,
-};
 
 using BlockDialog = int (*)(ParamArray, const std::wstring&, HWND);
 

@@ -1,21 +1,13 @@
 #include "tests/support/wine_support.h"
 
+#include "demo/stand_in_host.h"
+
 #include <cstdio>
 #include <vector>
 
 namespace pntest {
 
-void Pump(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (ms) Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
+void Pump(DWORD ms) { host::PumpMessages(ms); }
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
