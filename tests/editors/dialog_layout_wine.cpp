@@ -127,53 +127,12 @@ void CheckDialog(const char* name, HWND dlg, int w96, int h96) {
     ok(placed.size() >= 3, "%s: only %d visible controls", name, static_cast<int>(placed.size()));
 }
 
-// The client area as the screen shows it. Under Wine on a display without a
-// window manager (Xvfb) nobody draws the frame and caption, which would come
-// out black in a copy of the whole window; PrintWindow there paints neither
-// the frame nor the child controls.
-bool SaveClientBitmap(HWND wnd, const std::wstring& path) {
-    RECT rc;
-    GetClientRect(wnd, &rc);
-    MapWindowPoints(wnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&rc), 2);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    const bool printed = BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY) != FALSE;
-    GdiFlush();
-    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(h);
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-    fh.bfSize = fh.bfOffBits + size;
-    bi.bmiHeader.biSizeImage = size;
-    bool written = false;
-    if (FILE* f = _wfopen(path.c_str(), L"wb")) {
-        written = fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
-                  fwrite(bits, 1, size, f) == size;
-        fclose(f);
-    }
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return printed && written;
-}
-
 void Screenshot(HWND dlg, const std::wstring& slug) {
     CreateDirectoryW(L"screenshots", nullptr);
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pntest::Pump(30);
     const std::wstring path = L"screenshots\\" + slug + L"_" + std::to_wstring(Dpi()) + L"dpi.bmp";
-    ok(SaveClientBitmap(dlg, path), "screenshot %s not written", Narrow(path).c_str());
+    ok(pntest::SaveClientBitmap(dlg, path), "screenshot %s not written", Narrow(path).c_str());
 }
 
 }  // namespace

@@ -45,9 +45,7 @@ COLORREF ScreenPixel(HWND wnd, int x, int y) {
     return c;
 }
 
-bool SaveWindowBitmap(HWND wnd, const std::wstring& path) {
-    RECT rc;
-    if (!GetWindowRect(wnd, &rc)) return false;
+bool SaveScreenBitmap(const RECT& rc, const std::wstring& path) {
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w <= 0 || h <= 0) return false;
     HDC screen = GetDC(nullptr);
@@ -61,7 +59,7 @@ bool SaveWindowBitmap(HWND wnd, const std::wstring& path) {
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    const bool copied = BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY) != FALSE;
     GdiFlush();
     const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
     const DWORD imageSize = stride * static_cast<DWORD>(h);
@@ -80,7 +78,21 @@ bool SaveWindowBitmap(HWND wnd, const std::wstring& path) {
     DeleteObject(dib);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    return written;
+    return copied && written;
+}
+
+bool SaveWindowBitmap(HWND wnd, const std::wstring& path) {
+    RECT rc;
+    return GetWindowRect(wnd, &rc) && SaveScreenBitmap(rc, path);
+}
+
+// Under Wine on a display without a window manager (Xvfb) nobody draws the
+// frame and caption, which come out black in a copy of the whole window.
+bool SaveClientBitmap(HWND wnd, const std::wstring& path) {
+    RECT rc;
+    if (!GetClientRect(wnd, &rc)) return false;
+    MapWindowPoints(wnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&rc), 2);
+    return SaveScreenBitmap(rc, path);
 }
 
 RECT RectInParent(HWND wnd) {

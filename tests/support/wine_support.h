@@ -25,6 +25,10 @@ COLORREF ScreenPixel(HWND wnd, int x, int y);
 
 // Writes what the window shows on screen to a 24-bit BMP file.
 bool SaveWindowBitmap(HWND wnd, const std::wstring& path);
+// The same for the window's client area only.
+bool SaveClientBitmap(HWND wnd, const std::wstring& path);
+// The same for a rectangle of the screen.
+bool SaveScreenBitmap(const RECT& screenRect, const std::wstring& path);
 
 // A window's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND wnd);
