@@ -99,6 +99,10 @@ void PageRun(host::StandInHost& h) {
     h.Exec(pn::kRemoveBlock, {"Rect", "Back"});
     h.Exec(pn::kDestroyAll, {"Rect"});
     Pump(0);
+    // The stand-in host logs every callback; that log is the host's memory,
+    // not the plug-in's.
+    h.calls.clear();
+    h.scripts.clear();
 }
 
 // Opens the block editor through _nbEditAction and cancels it from a timer
@@ -125,6 +129,7 @@ void EditorRun(host::StandInHost& h) {
     h.Edit(pn::kEditBlocks, params);
     KillTimer(nullptr, timer);
     Pump(0);
+    h.calls.clear();
 }
 
 int Option(const wchar_t* name, int fallback) {
