@@ -77,7 +77,7 @@ bool Report(const char* series, int runs, const Figures& before, const Figures& 
                 kObjectSlack, before.gdi == 0 && after.gdi == 0 ? "; not counted by this system" : "");
     const double growth = after.commitKb - before.commitKb;
     std::printf("  commit       %8.0f KB -> %8.0f KB  (%+.0f KB, %+.2f KB per run, bound %.0f KB)\n", before.commitKb,
-                after.commitKb, growth, growth / runs, kMemorySlackKb);
+                after.commitKb, growth, runs > 0 ? growth / runs : 0.0, kMemorySlackKb);
     std::printf("  working set  %8.0f KB -> %8.0f KB\n", before.workingSetKb, after.workingSetKb);
     return after.windows - before.windows <= kWindowSlack && after.user - before.user <= kObjectSlack &&
            after.gdi - before.gdi <= kObjectSlack && growth <= kMemorySlackKb;
