@@ -288,6 +288,10 @@ int WINAPI StandInHost::InterfaceCallback(int request, char** cell) {
     if (!h || !cell) return 0;
     const std::string name = *cell ? *cell : "";
     h->calls.push_back("Interface " + std::to_string(request) + " " + name);
+    // Buffers the host took over or answered with at the previous lookup are
+    // done with by now: the plug-in reads an answer only during its call.
+    for (HGLOBAL block : h->ownedGlobals_) GlobalFree(block);
+    h->ownedGlobals_.clear();
     if (request != 7) return 0;
     const HWND wnd = h->Object(name);
     const std::string answer = std::to_string(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(wnd)));

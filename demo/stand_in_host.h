@@ -114,7 +114,7 @@ private:
     HWND page_ = nullptr;
     std::map<std::string, HWND> objects_;
     std::deque<std::string> answers_;      // GetVar answers, kept as the host keeps them
-    std::vector<HGLOBAL> ownedGlobals_;    // lookup buffers that became the host's
+    std::vector<HGLOBAL> ownedGlobals_;    // lookup buffers of the last lookup that became the host's
 };
 
 // Dispatches this thread's messages for `ms` milliseconds (at least once),
