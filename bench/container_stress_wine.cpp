@@ -53,13 +53,7 @@ BOOL CALLBACK CountProp(HWND, LPWSTR, HANDLE, ULONG_PTR lp) {
     return TRUE;
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+void Pump() { host::PumpMessages(0); }
 
 struct Figures {
     long windows = 0, rectProps = 0, user = 0, gdi = 0;

@@ -35,6 +35,11 @@ function(panelora_target_defaults target)
   target_include_directories(${target} PUBLIC ${PANELORA_ROOT})
   if(WIN32)
     target_compile_definitions(${target} PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+    if(MINGW)
+      # C99 printf formats (%zu, %lld) in test and benchmark messages, which
+      # the system's C runtime does not know.
+      target_compile_definitions(${target} PUBLIC __USE_MINGW_ANSI_STDIO=1)
+    endif()
   endif()
 endfunction()
 

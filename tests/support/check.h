@@ -15,7 +15,9 @@ struct Registrar {
 
 // Records one check; prints file, line, the current test and the formatted
 // message when it fails. Returns the condition.
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+__attribute__((format(gnu_printf, 4, 5)))
+#elif defined(__GNUC__)
 __attribute__((format(printf, 4, 5)))
 #endif
 bool Check(bool condition, const char* file, int line, const char* format, ...);
