@@ -110,8 +110,9 @@ inline void CloseThreadDialogs(HWND keep) {
 // Runs `edit` (the call that opens modal dialogs) while the steps are played
 // in order, each on the next visible window with its caption. A dialog still
 // open at the deadline is closed, so a missing step fails the test rather
-// than hanging it.
-inline Played Play(std::vector<Step> steps, const std::function<int()>& edit, HWND page, DWORD deadlineMs = 6000) {
+// than hanging it. The deadline is generous: each dialog that closes costs
+// Wine about two seconds without a window manager, more on a loaded machine.
+inline Played Play(std::vector<Step> steps, const std::function<int()>& edit, HWND page, DWORD deadlineMs = 15000) {
     Played played;
     HWND lastActed = nullptr;
     const DWORD start = GetTickCount();
