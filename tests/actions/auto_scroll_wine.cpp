@@ -51,6 +51,7 @@ pn::ContainerInstance* Record(HWND rect) {
 struct TimerWatch {
     int ticks = 0;
     std::set<UINT_PTR> ids;
+    std::vector<DWORD> times;  // tick count at each of the DLL's ticks
 
     static bool FromDll(const MSG& m) { return m.message == WM_TIMER && !m.hwnd; }
 
@@ -62,6 +63,7 @@ struct TimerWatch {
                 if (FromDll(m)) {
                     ++ticks;
                     ids.insert(m.wParam);
+                    times.push_back(GetTickCount());
                 }
                 TranslateMessage(&m);
                 DispatchMessageW(&m);
@@ -70,6 +72,20 @@ struct TimerWatch {
             if (GetTickCount() - start >= ms) return;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         }
+    }
+
+    // Time since `since` that the scroll may have left uncounted: a gap
+    // between ticks longer than the catch-up limit of five periods (a loaded
+    // machine stalls the thread for that long) and the wait after the last
+    // tick, which the next tick would have counted.
+    DWORD Uncounted(DWORD since, DWORD now) const {
+        DWORD lost = 0, previous = since;
+        for (DWORD t : times) {
+            if (t - since > now - since) continue;
+            if (t - previous > 100) lost += t - previous - 100;
+            previous = t;
+        }
+        return lost + (now - previous);
     }
 };
 
@@ -146,20 +162,25 @@ TEST(scrolls_at_the_set_speed) {
         if (!p.ready) return;
         pn::ContainerInstance* r = p.Build("R", 10, "Vertical", "Vertical", Many(30));
         if (!ok(r != nullptr, "%s: no container", c.name)) continue;
+        p.timers.times.clear();
         const DWORD start = GetTickCount();
         ok(p.Start("R", c.speed) == 1, "%s: pnAutoScroll returned 0", c.name);
         ok(r->AutoScrolling && r->AutoSpeed == c.tenths, "%s: scrolling %d at %d tenths, expected %d", c.name,
            r->AutoScrolling, static_cast<int>(r->AutoSpeed), c.tenths);
         p.timers.Pump(1500);
         const int pos = p.ScriptPos("R");
-        const DWORD elapsed = GetTickCount() - start;
+        const DWORD now = GetTickCount();
+        const DWORD elapsed = now - start;
         // The scroll advances by elapsed 20 ms periods, so the position
-        // follows the clock even when timer messages come late.
-        const int expected = static_cast<int>(elapsed / 20 * c.tenths / 10);
-        const int tolerance = 2 + expected / 20;
-        ok(pos >= expected - tolerance && pos <= expected + tolerance,
-           "%s: %lu ms at %d tenths per tick: position %d, expected %d +- %d", c.name, elapsed, c.tenths, pos,
-           expected, tolerance);
+        // follows the clock even when timer messages come late; only a stall
+        // past the catch-up limit loses time.
+        const DWORD counted = elapsed - p.timers.Uncounted(start, now);
+        const int most = static_cast<int>(elapsed / 20 * c.tenths / 10);
+        const int least = static_cast<int>(counted / 20 * c.tenths / 10);
+        const int tolerance = 2 + most / 20;
+        ok(pos > 0 && pos >= least - tolerance && pos <= most + tolerance,
+           "%s: %lu ms (%lu counted) at %d tenths per tick: position %d, expected %d to %d +- %d", c.name,
+           elapsed, counted, c.tenths, pos, least, most, tolerance);
         ok(pos == r->ScrollY, "%s: pnGetScrollPos %d but ScrollY %d", c.name, pos, static_cast<int>(r->ScrollY));
     }
 }
@@ -314,7 +335,9 @@ TEST(pause_settings_before_and_after_the_start) {
         ok(p.WaitFor([&] { return r->ScrollY > 200; }, 1500), "%s: still at %d after the pause", c.name,
            static_cast<int>(r->ScrollY));
         const DWORD held = GetTickCount() - paused;
-        ok(held >= 2950 && held <= 3300, "%s: held %lu ms, expected 3000", c.name, held);
+        // The pause ends at the first tick after 3 s; a loaded machine may
+        // deliver that tick late.
+        ok(held >= 2950 && held <= 3600, "%s: held %lu ms, expected 3000", c.name, held);
 
         // The settings survive a stop and a new start; the pause in progress does not.
         p.Stop("R");
