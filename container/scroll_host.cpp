@@ -147,9 +147,14 @@ LRESULT OnEraseBackground(const ContainerInstance& c, HWND wnd, HDC dc) {
 }
 
 // Shows, hides and moves the block hosts for the current position, in one
-// deferred batch when the system gives one.
-void PlaceBlocksForPaint(ContainerInstance& c) {
+// deferred batch when the system gives one. A host already in its place is
+// left alone: a tick paints twice (once for the move, once for the strip the
+// scroll uncovers), and a move is a round trip to the window manager even
+// when it changes nothing.
+void PlaceBlocksForPaint(ContainerInstance& c, HWND wnd) {
     const bool vertical = c.Orientation == 0;
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
     HDWP batch = BeginDeferWindowPos(c.BlockCount());
     constexpr UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE;
     for (BlockRecord& b : c.Blocks) {
@@ -170,6 +175,8 @@ void PlaceBlocksForPaint(ContainerInstance& c) {
         if (!visible) ShowWindow(host, SW_SHOWNA);
         const int x = vertical ? 0 : SaturateToInt32(pos);
         const int y = vertical ? SaturateToInt32(pos) : 0;
+        RECT now{};
+        if (GetWindowRect(host, &now) && now.left - origin.x == x && now.top - origin.y == y) continue;
         if (batch) {
             batch = DeferWindowPos(batch, host, nullptr, x, y, 0, 0, flags);
         } else {
@@ -179,10 +186,33 @@ void PlaceBlocksForPaint(ContainerInstance& c) {
     if (batch) EndDeferWindowPos(batch);
 }
 
+// Moves a scroll bar's position and repaints the bar only when its thumb
+// moved. A long content moves the thumb by one pixel every few dozen pixels
+// of scrolling, and repainting the bar each tick costs more than the rest of
+// the tick together.
 void SetBarPosition(HWND wnd, int bar, int position) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_POS;
+    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : bar == SB_HORZ ? OBJID_HSCROLL : OBJID_CLIENT;
+    SCROLLBARINFO before{};
+    before.cbSize = sizeof before;
+    if (!GetScrollBarInfo(wnd, object, &before) || !GetScrollInfo(wnd, bar, &si)) {
+        si.nPos = position;
+        SetScrollInfo(wnd, bar, &si, TRUE);
+        return;
+    }
+    const int previous = si.nPos;
+    si.nPos = position;
+    SetScrollInfo(wnd, bar, &si, FALSE);
+    SCROLLBARINFO after{};
+    after.cbSize = sizeof after;
+    if (GetScrollBarInfo(wnd, object, &after) && after.xyThumbTop == before.xyThumbTop &&
+        after.xyThumbBottom == before.xyThumbBottom)
+        return;
+    // The bar repaints when its position changes: step back and set it again.
+    si.nPos = previous;
+    SetScrollInfo(wnd, bar, &si, FALSE);
     si.nPos = position;
     SetScrollInfo(wnd, bar, &si, TRUE);
 }
@@ -195,7 +225,7 @@ LRESULT OnAutoScrollPaint(ContainerInstance& c, HWND wnd) {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(wnd, &ps);
     if (dc) FillWithPageColor(c, dc, ps.rcPaint);
-    PlaceBlocksForPaint(c);
+    PlaceBlocksForPaint(c, wnd);
     EndPaint(wnd, &ps);
 
     if (dx == 0 && dy == 0) return 0;

@@ -287,3 +287,67 @@ TEST(automatic_scrolling_paint) {
         box.c->AutoScrolling = false;
     }
 }
+
+namespace {
+
+// The colours on screen down (or across) the middle of a scroll bar.
+std::vector<COLORREF> BarStrip(HWND wnd, LONG object) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    std::vector<COLORREF> colors;
+    if (!GetScrollBarInfo(wnd, object, &info)) return colors;
+    const RECT bar = info.rcScrollBar;  // screen coordinates
+    const bool vertical = bar.bottom - bar.top > bar.right - bar.left;
+    HDC screen = GetDC(nullptr);
+    const int n = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    for (int i = 0; i < n; ++i) {
+        const int x = vertical ? (bar.left + bar.right) / 2 : bar.left + i;
+        const int y = vertical ? bar.top + i : (bar.top + bar.bottom) / 2;
+        colors.push_back(GetPixel(screen, x, y));
+    }
+    ReleaseDC(nullptr, screen);
+    return colors;
+}
+
+}  // namespace
+
+// The bar is repainted only when its thumb moves: after many small steps
+// it must show what a full repaint of it shows. (The horizontal bar is a
+// child window, which the tick's repaint of all children redraws anyway.)
+TEST(automatic_scrolling_bar_shows_the_position) {
+    struct Case {
+        const char* name;
+        int orientation;
+        int mode;
+    } cases[] = {{"vertical", 0, 2}, {"horizontal", 1, 1}};
+    for (const auto& k : cases) {
+        ContainerBox box(300, 200, k.orientation, k.mode, 0);
+        box.Load(Strip(30, 100));
+        if (!box.c) return;
+        const bool vertical = k.orientation == 0;
+        HWND sh = box.scrollHost();
+        HWND barWnd = vertical ? sh : box.c->HScrollBarWnd;
+        const LONG object = vertical ? OBJID_VSCROLL : OBJID_CLIENT;
+        pntest::Pump(50);
+        const std::vector<COLORREF> start = BarStrip(barWnd, object);
+        box.c->AutoScrolling = true;
+        int& position = vertical ? box.c->ScrollY : box.c->ScrollX;
+        int& painted = vertical ? box.c->PaintedScrollY : box.c->PaintedScrollX;
+        for (int pos = 1; pos <= 1500; pos += 3) {
+            position = pos;
+            RedrawWindow(sh, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            if (!ok(painted == pos, "%s: painted %d at %d", k.name, painted, pos)) break;
+        }
+        pntest::Pump(50);
+        const std::vector<COLORREF> shown = BarStrip(barWnd, object);
+        box.c->AutoScrolling = false;
+        RedrawWindow(barWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        pntest::Pump(50);
+        const std::vector<COLORREF> fresh = BarStrip(barWnd, object);
+        ok(!shown.empty() && shown != start, "%s: the bar looks as it did at the start", k.name);
+        ok(shown == fresh, "%s: the bar on screen differs from a full repaint of it (%d pixels)", k.name,
+           static_cast<int>(shown.size()));
+        ok(BarPos(barWnd, vertical ? SB_VERT : SB_CTL) == 1498, "%s: bar at %d, expected 1498", k.name,
+           BarPos(barWnd, vertical ? SB_VERT : SB_CTL));
+    }
+}
