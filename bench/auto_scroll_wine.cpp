@@ -58,12 +58,31 @@ struct Scenario {
     int busyItems;  // 10 ms work items posted after each tick
 };
 
+// What moving one child window costs on this system, whoever moves it: the
+// floor under a tick that moves a few windows in each container.
+double ChildMoveMs() {
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, parent, nullptr, nullptr,
+                                 nullptr);
+    constexpr int kMoves = 400;
+    LARGE_INTEGER a, b;
+    QueryPerformanceCounter(&a);
+    for (int i = 0; i < kMoves; ++i)
+        SetWindowPos(child, nullptr, 0, i % 100, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    QueryPerformanceCounter(&b);
+    DestroyWindow(parent);
+    return Seconds(a, b) * 1000.0 / kMoves;
+}
+
 struct Result {
     int ticks = 0;
     double tickWorkMean = 0, tickWorkMax = 0;  // ms of dispatching per tick
     double cpuPerTick = 0;                      // ms, from the thread's CPU times
     std::map<int, int> steps;                   // pixels moved per tick -> ticks
     double measuredSpeed = 0;                   // pixels per second
+    int shownHosts = 0;                         // block windows near the views, moved by each moving tick
     int notFollowed = 0;                        // ticks whose move the windows did not follow
     std::map<std::string, double> byKind;       // ms per tick, by message and window class
 };
@@ -109,6 +128,7 @@ Result Run(const Scenario& s) {
     long long moved = 0;
     LARGE_INTEGER firstTick{}, lastTick{};
     const double cpuStart = ThreadCpuSeconds();
+
     const DWORD deadline = GetTickCount() + static_cast<DWORD>(s.ticks) * 200 + 10000;
 
     MSG m;
@@ -160,6 +180,10 @@ Result Run(const Scenario& s) {
         }
     }
     const double cpu = ThreadCpuSeconds() - cpuStart;
+    for (const pn::ContainerInstance* c : records)
+        if (c)
+            for (const pn::BlockRecord& b : c->Blocks)
+                if (b.HostWnd && IsWindowVisible(b.HostWnd)) ++r.shownHosts;
     const double busyCpu = static_cast<double>(r.ticks) * s.busyItems * 0.010;
     r.cpuPerTick = r.ticks ? (cpu - busyCpu) * 1000.0 / r.ticks : 0;
     if (!work.empty()) {
@@ -192,6 +216,7 @@ void Print(const Scenario& s, const Result& r, bool speedFigures) {
     std::printf("\n");
     std::printf("  thread CPU per tick (busy work excluded): %.2f ms (%.1f%% of the tick)\n", r.cpuPerTick,
                 r.cpuPerTick * 5.0);
+    std::printf("  block windows near the views (each tick that moves moves them all): %d\n", r.shownHosts);
     if (speedFigures) {
         std::printf("  pixels moved per tick:");
         for (const auto& [px, n] : r.steps) std::printf(" %d px x %d", px, n);
@@ -206,6 +231,7 @@ void Print(const Scenario& s, const Result& r, bool speedFigures) {
 }  // namespace
 
 int main() {
+    std::printf("one child-window move on this system: %.3f ms\n", ChildMoveMs());
     const Scenario scenarios[] = {
         {"idle, one container", 1, 100, 500, 0},
         {"idle, 32 containers", 32, 50, 100, 0},
