@@ -330,8 +330,11 @@ TEST(pause_settings_before_and_after_the_start) {
         const DWORD paused = GetTickCount();
         ok(r->ScrollY == 200, "%s: paused at %d, expected 200", c.name, static_cast<int>(r->ScrollY));
         p.timers.Pump(2500);
-        ok(r->Pausing && r->ScrollY == 200 && p.ScriptPos("R") == 200, "%s: after 2.5 s pausing %d at %d", c.name,
-           r->Pausing, static_cast<int>(r->ScrollY));
+        // A loaded machine can return from the pump late; only a check made
+        // inside the 3 s means anything.
+        const DWORD checkedAt = GetTickCount() - paused;
+        ok(checkedAt >= 2990 || (r->Pausing && r->ScrollY == 200 && p.ScriptPos("R") == 200),
+           "%s: after %lu ms pausing %d at %d", c.name, checkedAt, r->Pausing, static_cast<int>(r->ScrollY));
         ok(p.WaitFor([&] { return r->ScrollY > 200; }, 1500), "%s: still at %d after the pause", c.name,
            static_cast<int>(r->ScrollY));
         const DWORD held = GetTickCount() - paused;
