@@ -52,9 +52,19 @@ inline void Clear(HWND field) {
 }
 
 // Posted, so they arrive through the dialog's own loop and its dialog manager.
-inline void Click(HWND button) {
-    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+// A button gets one BM_CLICK, which presses and releases it in one go: a
+// press and a release posted apart lose the click when another program's
+// window takes the activation in between (tests run side by side on one
+// display), because the button gives up its mouse capture with it.
+inline void Click(HWND target) {
+    wchar_t cls[16] = L"";
+    GetClassNameW(target, cls, 16);
+    if (lstrcmpiW(cls, L"Button") == 0) {
+        PostMessageW(target, BM_CLICK, 0, 0);
+        return;
+    }
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
 }
 
 inline void Key(HWND target, UINT vk) {
