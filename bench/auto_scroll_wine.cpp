@@ -128,7 +128,6 @@ Result Run(const Scenario& s) {
     long long moved = 0;
     LARGE_INTEGER firstTick{}, lastTick{};
     const double cpuStart = ThreadCpuSeconds();
-
     const DWORD deadline = GetTickCount() + static_cast<DWORD>(s.ticks) * 200 + 10000;
 
     MSG m;

@@ -188,8 +188,8 @@ void PlaceBlocksForPaint(ContainerInstance& c, HWND wnd) {
 
 // Moves a scroll bar's position and repaints the bar only when its thumb
 // moved. A long content moves the thumb by one pixel every few dozen pixels
-// of scrolling, and repainting the bar each tick costs more than the rest of
-// the tick together.
+// of scrolling, and repainting the bar on every tick cost about as much as
+// the rest of the scroll host's paint.
 void SetBarPosition(HWND wnd, int bar, int position) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;

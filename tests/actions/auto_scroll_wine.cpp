@@ -77,11 +77,11 @@ struct TimerWatch {
     // Time since `since` that the scroll may have left uncounted: a gap
     // between ticks longer than the catch-up limit of five periods (a loaded
     // machine stalls the thread for that long) and the wait after the last
-    // tick, which the next tick would have counted.
+    // tick, which the next tick would have counted. `times` must hold only
+    // ticks after `since` (the caller clears it first).
     DWORD Uncounted(DWORD since, DWORD now) const {
         DWORD lost = 0, previous = since;
         for (DWORD t : times) {
-            if (t - since > now - since) continue;
             if (t - previous > 100) lost += t - previous - 100;
             previous = t;
         }
