@@ -7,6 +7,8 @@
 #include <richedit.h>
 #include <windowsx.h>
 
+#include <optional>
+
 namespace pn {
 
 namespace {
@@ -182,67 +184,80 @@ void DestroyBlockWindows(BlockRecord& block) {
     }
 }
 
-LRESULT CALLBACK SelectableTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+namespace {
+
+// A text window's own handling of one message: its result, or nothing to
+// pass the message on to the previous procedure.
+using TextHandler = std::optional<LRESULT> (*)(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// The frame the three procedures share: without "PN_ORIGPROC" the default
+// procedure answers, what the handler leaves goes to the previous procedure,
+// and nothing is thrown past the procedure.
+LRESULT RunTextProc(TextHandler handle, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     try {
         const WNDPROC orig = OriginalProc(wnd);
         if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
-        switch (msg) {
-        case WM_CONTEXTMENU:
-            ShowTextMenu(wnd, lp);
-            return 0;
-        }
+        if (const std::optional<LRESULT> result = handle(wnd, msg, wp, lp)) return *result;
         return CallWindowProcW(orig, wnd, msg, wp, lp);
     } catch (...) {
         return 0;
     }
+}
+
+// Text that never selects: an arrow over it, and no drag selection.
+std::optional<LRESULT> OnUnselectableText(UINT msg, WPARAM wp) {
+    if (msg == WM_SETCURSOR) return ArrowCursor();
+    if (IsDragMove(msg, wp)) return 0;
+    return std::nullopt;
+}
+
+std::optional<LRESULT> OnSelectableText(HWND wnd, UINT msg, WPARAM, LPARAM lp) {
+    switch (msg) {
+    case WM_CONTEXTMENU:
+        ShowTextMenu(wnd, lp);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<LRESULT> OnPlainText(HWND wnd, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_SETFOCUS:
+    case WM_LBUTTONDOWN: {
+        // The scroll host takes the focus, so wheel and keys scroll the container.
+        HWND parent = GetParent(wnd);
+        HWND grandparent = parent ? GetParent(parent) : nullptr;
+        if (HWND target = grandparent ? grandparent : parent) SetFocus(target);
+        return 0;
+    }
+    }
+    return OnUnselectableText(msg, wp);
+}
+
+std::optional<LRESULT> OnTransparentText(HWND wnd, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_SETFOCUS:
+        if (HWND parent = GetParent(wnd)) SetFocus(parent);
+        return 0;
+    case WM_ERASEBKGND:
+        if (PaintBackgroundUnderText(wnd, reinterpret_cast<HDC>(wp))) return 1;
+        return std::nullopt;
+    }
+    return OnUnselectableText(msg, wp);
+}
+
+}  // namespace
+
+LRESULT CALLBACK SelectableTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+    return RunTextProc(OnSelectableText, wnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK PlainTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-    try {
-        const WNDPROC orig = OriginalProc(wnd);
-        if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
-        switch (msg) {
-        case WM_SETFOCUS:
-        case WM_LBUTTONDOWN: {
-            // The scroll host takes the focus, so wheel and keys scroll the container.
-            HWND parent = GetParent(wnd);
-            HWND grandparent = parent ? GetParent(parent) : nullptr;
-            if (HWND target = grandparent ? grandparent : parent) SetFocus(target);
-            return 0;
-        }
-        case WM_SETCURSOR:
-            return ArrowCursor();
-        case WM_MOUSEMOVE:
-            if (IsDragMove(msg, wp)) return 0;
-            break;
-        }
-        return CallWindowProcW(orig, wnd, msg, wp, lp);
-    } catch (...) {
-        return 0;
-    }
+    return RunTextProc(OnPlainText, wnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK TransparentTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-    try {
-        const WNDPROC orig = OriginalProc(wnd);
-        if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
-        switch (msg) {
-        case WM_SETFOCUS:
-            if (HWND parent = GetParent(wnd)) SetFocus(parent);
-            return 0;
-        case WM_SETCURSOR:
-            return ArrowCursor();
-        case WM_MOUSEMOVE:
-            if (IsDragMove(msg, wp)) return 0;
-            break;
-        case WM_ERASEBKGND:
-            if (PaintBackgroundUnderText(wnd, reinterpret_cast<HDC>(wp))) return 1;
-            break;
-        }
-        return CallWindowProcW(orig, wnd, msg, wp, lp);
-    } catch (...) {
-        return 0;
-    }
+    return RunTextProc(OnTransparentText, wnd, msg, wp, lp);
 }
 
 }  // namespace pn

@@ -1,34 +1,17 @@
-// The open block editor's state: its control handles and working copy. Only
-// one editor exists at a time; the formatting toolbar, the image settings and
-// the editing area's subclass procedure reach the controls through here.
-// Everything is set when the dialog is built and cleared when it closes.
+// The block editor's controls: their handles, where each one is built, which
+// kind of block shows it, and the moves of one block between them and its
+// record. The editor object (block_editor.h) owns one set of these.
 #pragma once
 
 #include "editors/dialog_support.h"
+#include "editors/editor_control_ids.h"
 #include "editors/editor_values.h"
 
 #include <windows.h>
 
 namespace pn {
 
-// Command identifiers of the editor's controls.
-enum EditorControlId : int {
-    IdPrev = 1001, IdBlockLabel, IdNext, IdAddBlock, IdDelBlock, IdNameLabel, IdName,
-    IdKindLabel, IdKindText, IdKindImage,
-    IdCut, IdCopy, IdPaste, IdUndo, IdRedo, IdSelectAll,
-    IdPngLabel, IdPngPath, IdPngBrowse,
-    IdFontList, IdSizeList, IdBold, IdItalic, IdUnderline, IdStrike, IdTextColor,
-    IdAlignLeft, IdAlignCenter, IdAlignRight, IdAlignJustify, IdBullets, IdNumbering,
-    IdImgLayoutLabel, IdImgLayout, IdImgOpacityLabel, IdImgOpacitySlider, IdImgOpacityField,
-    IdSizeLabel, IdBlockSize, IdSizeHint, IdSelectable, IdTextHideSB,
-    IdGoSubLabel, IdGoSub, IdGoSubHint, IdImgHideSB,
-    IdBgLabel, IdBackground, IdTransparent, IdBorderLabel, IdBorderColor, IdWidthLabel, IdBorderW,
-    IdPadLabel, IdInsetLabel, IdPadL, IdPadT, IdPadR, IdPadB,
-    IdBgImgLabel, IdBgPath, IdBgBrowse, IdBgClear, IdBgLayoutLabel, IdBgLayout,
-    IdBgOpacityLabel, IdBgOpacitySlider, IdBgOpacityField,
-    IdPreviewLabel, IdPreview, IdEditArea, IdSave, IdCancel,
-    IdLastControl
-};
+class BlockEditor;
 
 struct EditorControls {
     HWND Dialog = nullptr;
@@ -49,7 +32,7 @@ struct EditorControls {
     HWND BgLabel = nullptr, Background = nullptr, Transparent = nullptr;
     HWND BorderLabel = nullptr, BorderColor = nullptr, WidthLabel = nullptr, BorderW = nullptr;
     HWND PadLabel = nullptr, InsetLabel = nullptr;
-    HWND Pad[4] = {nullptr, nullptr, nullptr, nullptr};
+    HWND PadL = nullptr, PadT = nullptr, PadR = nullptr, PadB = nullptr;
     HWND BgImgLabel = nullptr, BgPath = nullptr, BgBrowse = nullptr, BgClear = nullptr;
     HWND BgLayoutLabel = nullptr, BgLayout = nullptr;
     HWND BgOpacityLabel = nullptr, BgOpacitySlider = nullptr, BgOpacityField = nullptr;
@@ -59,33 +42,27 @@ struct EditorControls {
 
     WNDPROC EditAreaPrevProc = nullptr;  // put back before the dialog goes
     HFONT Font = nullptr;                // the message font the controls use
-};
 
-struct EditorSession {
-    WorkingCopy Work;
-    int Saved = 0;
-    bool Done = false;
-    int Loading = 0;  // nonzero while the program sets controls: their handlers stay quiet
+    // The control with command identifier `id`; null when it was not built.
+    HWND Item(int id) const;
 };
-
-// The open editor's controls; all handles null when no editor is open.
-EditorControls& EditorUi();
-// The open editor's session, or null.
-EditorSession* CurrentEditorSession();
-// The record shown in the controls, or null.
-BlockRecord* CurrentEditorBlock();
 
 // Pixels at 96 dpi scaled to the screen's density.
 inline int EditorScale(int pixels) { return ScaleToScreen(pixels); }
 
-// Builds every control of the dialog at its place (client size w x h).
-void CreateEditorControls(HWND dialog, int w, int h);
+// Builds every control of `ui.Dialog` at its place (client size w x h).
+void CreateEditorControls(EditorControls& ui, int w, int h);
 // Moves what follows the client size.
-void LayoutEditorControls(int w, int h);
+void LayoutEditorControls(const EditorControls& ui, int w, int h);
 
-void ShowKindControls(int isImage);
-void LoadBlockIntoEditor(const BlockRecord& block, int index, int count);
-void StoreEditorIntoBlock(BlockRecord& block);
+void ShowKindControls(const EditorControls& ui, int isImage);
+
+// Fills the controls from one record of the working copy and, for a text
+// block, brings the formatting toolbar up to date; the controls' handlers
+// stay quiet meanwhile.
+void LoadBlockIntoEditor(BlockEditor& editor, const BlockRecord& block, int index, int count);
+// Reads the controls back into one record of the working copy.
+void StoreEditorIntoBlock(const EditorControls& ui, BlockRecord& block);
 
 // Small helpers shared by the editor's files (WindowText comes from the
 // dialog support).

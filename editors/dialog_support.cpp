@@ -164,6 +164,12 @@ void ModalDialog::End(int result) {
     ended_ = true;
 }
 
+ModalDialog* ModalDialog::FromWindow(HWND wnd) {
+    // Only a window whose dialog procedure is ours holds a ModalDialog.
+    if (!wnd || GetWindowLongPtrW(wnd, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(&ModalDialog::Proc)) return nullptr;
+    return reinterpret_cast<ModalDialog*>(GetWindowLongPtrW(wnd, DWLP_USER));
+}
+
 INT_PTR CALLBACK ModalDialog::Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     ModalDialog* self = nullptr;
     if (msg == WM_INITDIALOG) {

@@ -76,6 +76,10 @@ public:
     HWND window() const { return wnd_; }
     HFONT font() const { return font_; }
 
+    // The dialog object of a window this class made, or null for any other
+    // window (including another dialog's).
+    static ModalDialog* FromWindow(HWND wnd);
+
 protected:
     // Creates the controls. false closes the dialog at once (Run returns 0).
     virtual bool OnCreate() = 0;

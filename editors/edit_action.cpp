@@ -1,6 +1,5 @@
 #include "editors/edit_action.h"
 
-#include "container/container_instance.h"
 #include "document/content_text.h"
 #include "editors/action_dialogs.h"
 #include "editors/block_editor.h"
@@ -9,7 +8,7 @@
 #include "editors/rect_prompt.h"
 #include "plugin/action_table.h"
 
-#include <memory>
+#include <optional>
 
 namespace pn {
 namespace {
@@ -18,18 +17,18 @@ using BlockDialog = int (*)(ParamArray, const std::wstring&, HWND);
 
 int EditBlocks(ParamArray params, const std::wstring& name, HWND owner) {
     const std::wstring decoded = DecodeContentParameter(ReadParamString(params, 1));
-    auto scratch = std::make_unique<ContainerInstance>();
     // Line ends are made what content loading makes them at run time, so the
     // editor shows the blocks the published page will show.
-    if (!decoded.empty()) scratch->Blocks = ParseContentText(NormalizeContentLineEnds(decoded));
-    const int saved = RunBlockEditor(owner, *scratch);
-    if (!saved) return 0;
+    BlockArray blocks;
+    if (!decoded.empty()) blocks = ParseContentText(NormalizeContentLineEnds(decoded));
+    const std::optional<BlockArray> edited = RunBlockEditor(owner, blocks);
+    if (!edited) return 0;
     // Both texts are made before either is written: a failure between the
     // two writes would leave a new name with the old content.
-    const std::wstring content = EncodeContentParameter(SerializeContentText(scratch->Blocks));
+    const std::wstring content = EncodeContentParameter(SerializeContentText(*edited));
     WriteParamString(params, 0, name);
     WriteParamString(params, 1, content);
-    return saved;
+    return 1;
 }
 
 int Edit(int id, ParamArray params) {

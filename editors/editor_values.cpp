@@ -1,6 +1,7 @@
 #include "editors/editor_values.h"
 
 #include "document/text_values.h"
+#include "editors/editor_control_ids.h"
 
 #include <algorithm>
 
@@ -80,60 +81,84 @@ std::int32_t LayoutCode(std::int64_t value) {
     return value >= 1 && value <= 4 ? static_cast<std::int32_t>(value) : 0;
 }
 
-void LoadFieldsFromBlock(const BlockRecord& b, EditorFields& f) {
-    f.Name = b.Name;
-    f.BorderW = ToDecimal(b.BorderW);
-    f.PadL = ToDecimal(b.Pad[0]);
-    f.PadT = ToDecimal(b.Pad[1]);
-    f.PadR = ToDecimal(b.Pad[2]);
-    f.PadB = ToDecimal(b.Pad[3]);
-    f.BlockSize = ToDecimal(b.BlockSize);
-    f.Transparent = b.BgTransparent != 0;
-    f.ImageChecked = b.Kind == 1;
+const std::vector<FieldRow>& EditorFieldRows() {
+    using K = FieldKind;
+    using S = FieldSet;
+    using B = BlockRecord;
+    static const std::vector<FieldRow> rows = {
+        {IdName, &B::Name, K::Text, S::Both},
+        {IdBorderW, &B::BorderW, K::Number, S::Both},
+        {IdPadL, FieldRef::Pad(0), K::Number, S::Both},
+        {IdPadT, FieldRef::Pad(1), K::Number, S::Both},
+        {IdPadR, FieldRef::Pad(2), K::Number, S::Both},
+        {IdPadB, FieldRef::Pad(3), K::Number, S::Both},
+        {IdBlockSize, &B::BlockSize, K::Number, S::Both},
+        {IdTransparent, &B::BgTransparent, K::Check, S::Both},
 
-    f.ImgPath = b.ImgPath;
-    f.ImgOpacity = ToDecimal(b.ImgOpacity);
-    f.ImgOpacitySlider = ClampOpacity(b.ImgOpacity);
-    f.LinkSub = b.LinkSub;
-    f.ImgHideSB = b.ImgHideSB != 0;
-    f.ImgLayout = LayoutCode(b.ImgLayout);
-    if (b.Kind == 1) return;
+        {IdPngPath, &B::ImgPath, K::Text, S::Image},
+        {IdImgOpacityField, &B::ImgOpacity, K::Opacity, S::Image},
+        {IdImgOpacitySlider, &B::ImgOpacity, K::OpacitySlider, S::Image},
+        {IdGoSub, &B::LinkSub, K::Text, S::Image},
+        {IdImgHideSB, &B::ImgHideSB, K::Check, S::Image},
+        {IdImgLayout, &B::ImgLayout, K::Layout, S::Image},
 
-    f.Rtf = b.RTF;
-    f.Selectable = b.Selectable != 0;
-    f.TextHideSB = b.ImgHideSB != 0;
-    f.BgImgPath = b.BgImgPath;
-    f.BgImgOpacitySlider = ClampOpacity(b.BgImgOpacity);
-    f.BgImgOpacity = ToDecimal(f.BgImgOpacitySlider);
-    f.BgImgLayout = LayoutCode(b.BgImgLayout);
+        {IdSelectable, &B::Selectable, K::Check, S::Text},
+        {IdTextHideSB, &B::ImgHideSB, K::Check, S::Text},
+        {IdBgPath, &B::BgImgPath, K::Text, S::Text},
+        {IdBgOpacityField, &B::BgImgOpacity, K::LimitedOpacity, S::Text},
+        {IdBgOpacitySlider, &B::BgImgOpacity, K::OpacitySlider, S::Text},
+        {IdBgLayout, &B::BgImgLayout, K::Layout, S::Text},
+    };
+    return rows;
 }
 
-void StoreFieldsIntoBlock(const EditorFields& f, BlockRecord& b) {
-    b.Name = std::wstring(TrimSpaces(f.Name));
-    b.BorderW = ReadNumber(f.BorderW);
-    b.Pad[0] = ReadNumber(f.PadL);
-    b.Pad[1] = ReadNumber(f.PadT);
-    b.Pad[2] = ReadNumber(f.PadR);
-    b.Pad[3] = ReadNumber(f.PadB);
-    b.BlockSize = ReadNumber(f.BlockSize);
-    b.BgTransparent = f.Transparent ? 1 : 0;
-    if (f.ImageChecked) {
-        b.Kind = 1;
-        b.ImgPath = std::wstring(TrimSpaces(f.ImgPath));
-        b.ImgOpacity = OpacityFromField(f.ImgOpacity);
-        b.ImgLayout = LayoutCode(f.ImgLayout);
-        b.LinkSub = std::wstring(TrimSpaces(f.LinkSub));
-        b.ImgHideSB = f.ImgHideSB ? 1 : 0;
-        b.Selectable = 0;
-        return;
+namespace {
+
+ControlValue ShownValue(const FieldRow& row, const BlockRecord& b) {
+    ControlValue v;
+    switch (row.kind) {
+    case FieldKind::Text: v.text = row.field.Text(b); break;
+    case FieldKind::Number:
+    case FieldKind::Opacity: v.text = ToDecimal(row.field.Number(b)); break;
+    case FieldKind::Check: v.state = row.field.Number(b) != 0 ? 1 : 0; break;
+    case FieldKind::Layout: v.state = LayoutCode(row.field.Number(b)); break;
+    case FieldKind::LimitedOpacity: v.text = ToDecimal(ClampOpacity(row.field.Number(b))); break;
+    case FieldKind::OpacitySlider: v.state = ClampOpacity(row.field.Number(b)); break;
     }
-    b.Kind = 0;
-    if (f.HasRtf) b.RTF = RtfOnOneLine(f.Rtf);
-    b.Selectable = f.Selectable ? 1 : 0;
-    b.ImgHideSB = f.TextHideSB ? 1 : 0;
-    b.BgImgPath = std::wstring(TrimSpaces(f.BgImgPath));
-    b.BgImgOpacity = OpacityFromField(f.BgImgOpacity);
-    b.BgImgLayout = LayoutCode(f.BgImgLayout);
+    return v;
+}
+
+void StoreValue(const FieldRow& row, const ControlValue& v, BlockRecord& b) {
+    switch (row.kind) {
+    case FieldKind::Text: row.field.Text(b) = std::wstring(TrimSpaces(v.text)); break;
+    case FieldKind::Number: row.field.Number(b) = ReadNumber(v.text); break;
+    case FieldKind::Check: row.field.Number(b) = v.state ? 1 : 0; break;
+    case FieldKind::Layout: row.field.Number(b) = LayoutCode(v.state); break;
+    case FieldKind::Opacity:
+    case FieldKind::LimitedOpacity: row.field.Number(b) = OpacityFromField(v.text); break;
+    case FieldKind::OpacitySlider: break;
+    }
+}
+
+}  // namespace
+
+void LoadFieldsFromBlock(const BlockRecord& block,
+                         const std::function<void(const FieldRow&, const ControlValue&)>& show) {
+    const bool image = block.Kind == 1;
+    for (const FieldRow& row : EditorFieldRows())
+        if (row.set != FieldSet::Text || !image) show(row, ShownValue(row, block));
+}
+
+void StoreFieldsIntoBlock(const std::function<ControlValue(const FieldRow&)>& read, bool image,
+                          const std::optional<std::wstring>& rtf, BlockRecord& block) {
+    const FieldSet own = image ? FieldSet::Image : FieldSet::Text;
+    for (const FieldRow& row : EditorFieldRows())
+        if (row.set == FieldSet::Both || row.set == own) StoreValue(row, read(row), block);
+    block.Kind = image ? 1 : 0;
+    if (image)
+        block.Selectable = 0;
+    else if (rtf)
+        block.RTF = RtfOnOneLine(*rtf);
 }
 
 namespace {

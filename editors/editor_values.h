@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,34 +57,72 @@ std::int32_t OpacityFromField(std::wstring_view text);
 // as the list's item (the same rule).
 std::int32_t LayoutCode(std::int64_t value);
 
-// What the block editor's controls hold, as plain values: the Win32 layer
-// reads and writes the controls, this is the transfer between them and a
-// record.
-struct EditorFields {
-    std::wstring Name, BorderW, PadL, PadT, PadR, PadB, BlockSize;
-    bool Transparent = false;
-    bool ImageChecked = false;
-    // Image set.
-    std::wstring ImgPath, ImgOpacity, LinkSub;
-    std::int32_t ImgOpacitySlider = 255;
-    std::int32_t ImgLayout = 0;
-    bool ImgHideSB = false;
-    // Text set.
-    bool Selectable = false;
-    bool TextHideSB = false;
-    std::wstring BgImgPath, BgImgOpacity = L"255";
-    std::int32_t BgImgOpacitySlider = 255;
-    std::int32_t BgImgLayout = 2;
-    bool HasRtf = false;  // the editing area exists, so Rtf is its content
-    std::wstring Rtf;
+// The transfer between the editor's controls and a block record, one row
+// per control: which field it shows, how, and for which kind of block.
+enum class FieldKind : std::uint8_t {
+    Text,            // the text; stored without leading and trailing spaces
+    Number,          // decimal; stored by the integer rule
+    Check,           // checked when nonzero; stored 1 or 0
+    Layout,          // the list item of a layout code 1 to 4, else item 0; stored the same way
+    Opacity,         // decimal as stored; stored by the integer rule, limited to 0..255
+    LimitedOpacity,  // decimal limited to 0..255; stored like Opacity
+    OpacitySlider,   // the position, limited to 0..255; never stored (its field is)
 };
 
-// Fills the fields from a record. For an image block the text-set fields keep
-// what they held, as the controls do.
-void LoadFieldsFromBlock(const BlockRecord& block, EditorFields& f);
-// Reads the fields back. An image block keeps its RTF and background picture,
-// a text block its picture, layout, opacity and link.
-void StoreFieldsIntoBlock(const EditorFields& f, BlockRecord& block);
+// Both kinds of block, image blocks only, or text blocks only. An image
+// block is shown with the image rows and stored from them; the text rows keep
+// what they showed last, and a text block is stored from them.
+enum class FieldSet : std::uint8_t { Both, Image, Text };
+
+// One field of a block record: a text, a number, or one of the four paddings.
+class FieldRef {
+public:
+    constexpr FieldRef(std::wstring BlockRecord::*text) : text_(text) {}
+    constexpr FieldRef(std::int32_t BlockRecord::*number) : number_(number) {}
+    static constexpr FieldRef Pad(int side) { return FieldRef(side); }
+
+    const std::wstring& Text(const BlockRecord& b) const { return b.*text_; }
+    std::wstring& Text(BlockRecord& b) const { return b.*text_; }
+    std::int32_t Number(const BlockRecord& b) const { return number_ ? b.*number_ : b.Pad[side_]; }
+    std::int32_t& Number(BlockRecord& b) const { return number_ ? b.*number_ : b.Pad[side_]; }
+
+private:
+    constexpr explicit FieldRef(int side) : side_(side) {}
+    std::wstring BlockRecord::*text_ = nullptr;
+    std::int32_t BlockRecord::*number_ = nullptr;
+    int side_ = 0;
+};
+
+struct FieldRow {
+    int control;  // EditorControlId
+    FieldRef field;
+    FieldKind kind;
+    FieldSet set;
+};
+
+// Every row, in the order the editor shows them.
+const std::vector<FieldRow>& EditorFieldRows();
+
+// What a control holds as a plain value: the text of a field, or the state
+// of a check box (0 or 1), the item of a list (-1 for none) or the position
+// of a slider.
+struct ControlValue {
+    std::wstring text;
+    std::int32_t state = 0;
+};
+
+// Shows a block: `show` gets each row's value, the rows of both kinds and of
+// the image set always, those of the text set only for a text block.
+void LoadFieldsFromBlock(const BlockRecord& block,
+                         const std::function<void(const FieldRow&, const ControlValue&)>& show);
+// Stores into a block what `read` gives for each row of both kinds and of the
+// checked kind's set, and the kind itself; an image block is never
+// selectable. `rtf` is the editing area's content, when there is one and a
+// text block is stored (streaming it out is the one costly read), stored on
+// one line. An image block keeps its RTF and background picture, a text block
+// its picture, layout, opacity and link.
+void StoreFieldsIntoBlock(const std::function<ControlValue(const FieldRow&)>& read, bool image,
+                          const std::optional<std::wstring>& rtf, BlockRecord& block);
 
 // RichEdit's RTF with its line breaks taken out, meaning kept: RTF ignores
 // a line break, except that one right after a control word ends that word

@@ -1,7 +1,7 @@
 #include "editors/format_toolbar.h"
 
 #include "document/text_values.h"
-#include "editors/block_editor_controls.h"
+#include "editors/block_editor.h"
 
 #include <commdlg.h>
 #include <richedit.h>
@@ -38,8 +38,8 @@ void SetParaFormat(HWND wnd, PARAFORMAT2& pf) {
     SendMessageW(wnd, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
 }
 
-void FocusEditArea() {
-    if (EditorUi().EditArea) SetFocus(EditorUi().EditArea);
+void FocusEditArea(const EditorControls& ui) {
+    if (ui.EditArea) SetFocus(ui.EditArea);
 }
 
 std::wstring ListItemText(HWND list, int index) {
@@ -76,58 +76,60 @@ void SetCaption(HWND button, const wchar_t* plain, bool active) {
     if (WindowText(button) != caption) SetWindowTextW(button, caption.c_str());
 }
 
-void ToggleEffect(DWORD bit) {
-    HWND area = EditorUi().EditArea;
+void ToggleEffect(const EditorControls& ui, DWORD bit) {
+    HWND area = ui.EditArea;
     if (!area) return;
     const DWORD effects = GetSelectionEffects(area);
     ApplyCharFormat(area, bit, (effects & bit) ? 0 : bit, 0, L"", -1);
-    FocusEditArea();
+    FocusEditArea(ui);
 }
 
-void ToggleList(WORD numbering) {
-    HWND area = EditorUi().EditArea;
+void ToggleList(BlockEditor& editor, WORD numbering) {
+    HWND area = editor.controls().EditArea;
     if (!area) return;
     const PARAFORMAT2 pf = ReadParaFormat(area);
     ApplyListStyle(area, pf.wNumbering == numbering ? 0 : numbering);
-    SyncFormattingToolbar(area);
-    FocusEditArea();
+    SyncFormattingToolbar(editor);
+    FocusEditArea(editor.controls());
 }
 
-void OnFontList(int code) {
+void OnFontList(const EditorControls& ui, int code) {
     if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE) return;
-    const std::wstring face = ChangedListText(EditorUi().FontList, code);
-    if (!face.empty()) ApplyCharFormat(EditorUi().EditArea, CFM_FACE, 0, 0, face, -1);
+    const std::wstring face = ChangedListText(ui.FontList, code);
+    if (!face.empty()) ApplyCharFormat(ui.EditArea, CFM_FACE, 0, 0, face, -1);
 }
 
-void OnSizeList(int code) {
+void OnSizeList(const EditorControls& ui, int code) {
     if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE) return;
-    HWND list = EditorUi().SizeList;
+    HWND list = ui.SizeList;
     const std::wstring text = ChangedListText(list, code);
     const int points = ReadNumber(text);
     if (points < 1) return;
-    ApplyCharFormat(EditorUi().EditArea, CFM_SIZE, 0, points, L"", -1);
-    if (FindExactItem(list, text) >= 0) FocusEditArea();
+    ApplyCharFormat(ui.EditArea, CFM_SIZE, 0, points, L"", -1);
+    if (FindExactItem(list, text) >= 0) FocusEditArea(ui);
 }
 
-void OnTextColor() {
-    const long long color = PickColor(EditorUi().Dialog, 0);
-    if (color >= 0) ApplyCharFormat(EditorUi().EditArea, CFM_COLOR, 0, 0, L"", color);
-    FocusEditArea();
+void OnTextColor(const EditorControls& ui) {
+    const long long color = PickColor(ui.Dialog, 0);
+    // The colour dialog ran a message loop: the editor may have closed, and
+    // its handles with it.
+    if (color >= 0) ApplyCharFormat(ui.EditArea, CFM_COLOR, 0, 0, L"", color);
+    FocusEditArea(ui);
 }
 
-void SendToArea(UINT msg, WPARAM wp = 0, LPARAM lp = 0) {
-    if (!EditorUi().EditArea) return;
-    SendMessageW(EditorUi().EditArea, msg, wp, lp);
-    FocusEditArea();
+void SendToArea(const EditorControls& ui, UINT msg, WPARAM wp = 0, LPARAM lp = 0) {
+    if (!ui.EditArea) return;
+    SendMessageW(ui.EditArea, msg, wp, lp);
+    FocusEditArea(ui);
 }
 
-void Align(WORD alignment) {
-    ApplyAlignment(EditorUi().EditArea, alignment);
-    FocusEditArea();
+void Align(const EditorControls& ui, WORD alignment) {
+    ApplyAlignment(ui.EditArea, alignment);
+    FocusEditArea(ui);
 }
 
-LRESULT CallPrevious(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    WNDPROC prev = EditorUi().EditArea == wnd ? EditorUi().EditAreaPrevProc : nullptr;
+LRESULT CallPrevious(const BlockEditor* editor, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    WNDPROC prev = editor && editor->controls().EditArea == wnd ? editor->controls().EditAreaPrevProc : nullptr;
     return prev ? CallWindowProcW(prev, wnd, msg, wp, lp) : DefWindowProcW(wnd, msg, wp, lp);
 }
 
@@ -233,9 +235,10 @@ void ResetEditorFormat(HWND wnd) {
     SendMessageW(wnd, EM_SETSEL, 0, 0);
 }
 
-void SyncFormattingToolbar(HWND wnd) {
+void SyncFormattingToolbar(BlockEditor& editor) {
+    const EditorControls& ui = editor.controls();
+    HWND wnd = ui.EditArea;
     if (!wnd) return;
-    const EditorControls& ui = EditorUi();
     const CHARFORMAT2W cf = ReadCharFormat(wnd);
     const PARAFORMAT2 pf = ReadParaFormat(wnd);
     const int points = static_cast<int>(cf.yHeight / 20);
@@ -244,8 +247,7 @@ void SyncFormattingToolbar(HWND wnd) {
     const std::wstring face = faceBuffer;
 
     // The lists change from here without their handlers applying anything.
-    EditorSession* session = CurrentEditorSession();
-    if (session) ++session->Loading;
+    BlockEditor::QuietScope quiet(editor);
     if (ui.FontList) {
         const int item = FindExactItem(ui.FontList, face);
         SendMessageW(ui.FontList, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
@@ -265,23 +267,23 @@ void SyncFormattingToolbar(HWND wnd) {
     SetCaption(ui.AlignJustify, L"Justify", pf.wAlignment == PFA_JUSTIFY);
     SetCaption(ui.Bullets, L"\x2022=", pf.wNumbering == PFN_BULLET);
     SetCaption(ui.Numbering, L"1.", pf.wNumbering == 2);
-    if (session) --session->Loading;
 }
 
 LRESULT CALLBACK EditorTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     try {
+        BlockEditor* editor = BlockEditor::FromWindow(GetParent(wnd));
         switch (msg) {
         case WM_RBUTTONDOWN: ShowContextMenu(wnd); return 0;
         case WM_RBUTTONUP: return 0;
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_KEYUP: {
-            const LRESULT result = CallPrevious(wnd, msg, wp, lp);
-            SyncFormattingToolbar(wnd);
+            const LRESULT result = CallPrevious(editor, wnd, msg, wp, lp);
+            if (editor && editor->controls().EditArea == wnd) SyncFormattingToolbar(*editor);
             return result;
         }
         }
-        return CallPrevious(wnd, msg, wp, lp);
+        return CallPrevious(editor, wnd, msg, wp, lp);
     } catch (...) {
         return 0;
     }
@@ -300,28 +302,29 @@ long long PickColor(HWND owner, COLORREF initial) {
     return static_cast<long long>(cc.rgbResult);
 }
 
-bool HandleFormattingCommand(int id, int code) {
+bool HandleFormattingCommand(BlockEditor& editor, int id, int code) {
+    const EditorControls& ui = editor.controls();
     const bool clicked = code == BN_CLICKED;
     switch (id) {
-    case IdFontList: OnFontList(code); return true;
-    case IdSizeList: OnSizeList(code); return true;
-    case IdBold: if (clicked) ToggleEffect(CFE_BOLD); return true;
-    case IdItalic: if (clicked) ToggleEffect(CFE_ITALIC); return true;
-    case IdUnderline: if (clicked) ToggleEffect(CFE_UNDERLINE); return true;
-    case IdStrike: if (clicked) ToggleEffect(CFE_STRIKEOUT); return true;
-    case IdTextColor: if (clicked) OnTextColor(); return true;
-    case IdAlignLeft: if (clicked) Align(PFA_LEFT); return true;
-    case IdAlignCenter: if (clicked) Align(PFA_CENTER); return true;
-    case IdAlignRight: if (clicked) Align(PFA_RIGHT); return true;
-    case IdAlignJustify: if (clicked) Align(PFA_JUSTIFY); return true;
-    case IdBullets: if (clicked) ToggleList(PFN_BULLET); return true;
-    case IdNumbering: if (clicked) ToggleList(2); return true;
-    case IdCut: if (clicked) SendToArea(WM_CUT); return true;
-    case IdCopy: if (clicked) SendToArea(WM_COPY); return true;
-    case IdPaste: if (clicked) SendToArea(WM_PASTE); return true;
-    case IdUndo: if (clicked) SendToArea(WM_UNDO); return true;
-    case IdRedo: if (clicked) SendToArea(EM_REDO); return true;
-    case IdSelectAll: if (clicked) SendToArea(EM_SETSEL, 0, -1); return true;
+    case IdFontList: OnFontList(ui, code); return true;
+    case IdSizeList: OnSizeList(ui, code); return true;
+    case IdBold: if (clicked) ToggleEffect(ui, CFE_BOLD); return true;
+    case IdItalic: if (clicked) ToggleEffect(ui, CFE_ITALIC); return true;
+    case IdUnderline: if (clicked) ToggleEffect(ui, CFE_UNDERLINE); return true;
+    case IdStrike: if (clicked) ToggleEffect(ui, CFE_STRIKEOUT); return true;
+    case IdTextColor: if (clicked) OnTextColor(ui); return true;
+    case IdAlignLeft: if (clicked) Align(ui, PFA_LEFT); return true;
+    case IdAlignCenter: if (clicked) Align(ui, PFA_CENTER); return true;
+    case IdAlignRight: if (clicked) Align(ui, PFA_RIGHT); return true;
+    case IdAlignJustify: if (clicked) Align(ui, PFA_JUSTIFY); return true;
+    case IdBullets: if (clicked) ToggleList(editor, PFN_BULLET); return true;
+    case IdNumbering: if (clicked) ToggleList(editor, 2); return true;
+    case IdCut: if (clicked) SendToArea(ui, WM_CUT); return true;
+    case IdCopy: if (clicked) SendToArea(ui, WM_COPY); return true;
+    case IdPaste: if (clicked) SendToArea(ui, WM_PASTE); return true;
+    case IdUndo: if (clicked) SendToArea(ui, WM_UNDO); return true;
+    case IdRedo: if (clicked) SendToArea(ui, EM_REDO); return true;
+    case IdSelectAll: if (clicked) SendToArea(ui, EM_SETSEL, 0, -1); return true;
     }
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include "container/image_render.h"
 #include "document/text_values.h"
-#include "editors/block_editor_controls.h"
+#include "editors/block_editor.h"
 #include "editors/format_toolbar.h"
 #include "plugin/host_bridge.h"
 
@@ -31,19 +31,21 @@ struct PreviewArgs {
     int transparent = 0;
 };
 
-PreviewArgs PreviewFromControls() {
-    const EditorControls& ui = EditorUi();
+PreviewArgs PreviewFromControls(BlockEditor& editor) {
+    const EditorControls& ui = editor.controls();
     PreviewArgs a;
     a.path = std::wstring(TrimSpaces(WindowText(ui.PngPath)));
     a.layout = ListSelection(ui.ImgLayout);
     a.opacity = ReadNumber(WindowText(ui.ImgOpacityField));
-    const BlockRecord* block = CurrentEditorBlock();
+    const BlockRecord* block = editor.currentBlock();
     a.background = block ? block->Bg : 0xFFFFFF;
     a.transparent = Checked(ui.Transparent) ? 1 : 0;
     return a;
 }
 
-void Draw(const PreviewArgs& a) { DrawImagePreview(a.path, a.layout, a.opacity, a.background, a.transparent); }
+void Draw(const EditorControls& ui, const PreviewArgs& a) {
+    DrawImagePreview(ui, a.path, a.layout, a.opacity, a.background, a.transparent);
+}
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
@@ -60,12 +62,10 @@ bool IsNonEmptyFile(const std::wstring& path) {
 }
 
 // Sets a field from the program without its own handler running.
-void SetFieldQuietly(HWND field, const std::wstring& text) {
+void SetFieldQuietly(BlockEditor& editor, HWND field, const std::wstring& text) {
     if (!field) return;
-    EditorSession* session = CurrentEditorSession();
-    if (session) ++session->Loading;
+    BlockEditor::QuietScope quiet(editor);
     SetWindowTextW(field, text.c_str());
-    if (session) --session->Loading;
 }
 
 void MoveSlider(HWND slider, int position) {
@@ -74,8 +74,7 @@ void MoveSlider(HWND slider, int position) {
 
 int SliderPosition(HWND slider) { return static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0)); }
 
-void SetEditAreaBackground(bool transparent, COLORREF color) {
-    const EditorControls& ui = EditorUi();
+void SetEditAreaBackground(const EditorControls& ui, bool transparent, COLORREF color) {
     if (!ui.EditArea || !Checked(ui.KindText)) return;
     if (transparent)
         SendMessageW(ui.EditArea, EM_SETBKGNDCOLOR, 1, 0);
@@ -83,67 +82,67 @@ void SetEditAreaBackground(bool transparent, COLORREF color) {
         SendMessageW(ui.EditArea, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(color));
 }
 
-void OnPngBrowse() {
-    const EditorControls& ui = EditorUi();
+void OnPngBrowse(BlockEditor& editor) {
+    const EditorControls& ui = editor.controls();
     const std::wstring chosen = BrowseForPng(ui.Dialog, L"Select PNG Image", WindowText(ui.PngPath));
     if (chosen.empty()) return;
-    SetFieldQuietly(ui.PngPath, chosen);
-    PreviewArgs a = PreviewFromControls();
+    SetFieldQuietly(editor, ui.PngPath, chosen);
+    PreviewArgs a = PreviewFromControls(editor);
     a.path = chosen;
-    Draw(a);
+    Draw(ui, a);
 }
 
-void OnImgOpacityField() {
-    const EditorControls& ui = EditorUi();
+void OnImgOpacityField(BlockEditor& editor) {
+    const EditorControls& ui = editor.controls();
     const int v = OpacityFromField(WindowText(ui.ImgOpacityField));
     MoveSlider(ui.ImgOpacitySlider, v);
-    PreviewArgs a = PreviewFromControls();
+    PreviewArgs a = PreviewFromControls(editor);
     a.opacity = v;
-    Draw(a);
+    Draw(ui, a);
 }
 
-void OnBgBrowse() {
-    const EditorControls& ui = EditorUi();
+void OnBgBrowse(BlockEditor& editor) {
+    const EditorControls& ui = editor.controls();
     const std::wstring chosen = BrowseForPng(ui.Dialog, L"Select Background PNG", WindowText(ui.BgPath));
-    if (!chosen.empty()) SetFieldQuietly(ui.BgPath, chosen);
+    if (!chosen.empty()) SetFieldQuietly(editor, ui.BgPath, chosen);
 }
 
-void OnTransparent() {
-    const EditorControls& ui = EditorUi();
+void OnTransparent(BlockEditor& editor) {
+    const EditorControls& ui = editor.controls();
     const bool s = Checked(ui.Transparent);
     if (ui.Background) EnableWindow(ui.Background, s ? FALSE : TRUE);
-    const BlockRecord* block = CurrentEditorBlock();
-    SetEditAreaBackground(s, block ? block->Bg : 0xFFFFFF);
+    const BlockRecord* block = editor.currentBlock();
+    SetEditAreaBackground(ui, s, block ? block->Bg : 0xFFFFFF);
     if (Checked(ui.KindImage)) {
-        PreviewArgs a = PreviewFromControls();
+        PreviewArgs a = PreviewFromControls(editor);
         a.transparent = s ? 1 : 0;
-        Draw(a);
+        Draw(ui, a);
     }
 }
 
-void OnBackground() {
-    const EditorControls& ui = EditorUi();
-    BlockRecord* block = CurrentEditorBlock();
+void OnBackground(BlockEditor& editor) {
+    const EditorControls& ui = editor.controls();
+    BlockRecord* block = editor.currentBlock();
     if (!block || Checked(ui.Transparent)) return;
     const long long c = PickColor(ui.Dialog, block->Bg);
     if (c < 0) return;
-    block = CurrentEditorBlock();  // the colour dialog ran a message loop
+    block = editor.currentBlock();  // the colour dialog ran a message loop
     if (!block) return;
     block->Bg = static_cast<ColorRef>(c);
-    SetEditAreaBackground(false, block->Bg);
+    SetEditAreaBackground(ui, false, block->Bg);
     if (Checked(ui.KindImage)) {
-        PreviewArgs a = PreviewFromControls();
+        PreviewArgs a = PreviewFromControls(editor);
         a.background = block->Bg;
         a.transparent = 0;
-        Draw(a);
+        Draw(ui, a);
     }
 }
 
-void OnBorderColor() {
-    BlockRecord* block = CurrentEditorBlock();
+void OnBorderColor(BlockEditor& editor) {
+    BlockRecord* block = editor.currentBlock();
     if (!block) return;
-    const long long c = PickColor(EditorUi().Dialog, block->Border);
-    block = CurrentEditorBlock();
+    const long long c = PickColor(editor.controls().Dialog, block->Border);
+    block = editor.currentBlock();
     if (c >= 0 && block) block->Border = static_cast<ColorRef>(c);
 }
 
@@ -180,14 +179,15 @@ std::wstring BrowseForPng(HWND owner, const std::wstring& title, const std::wstr
     return std::wstring(file.data());
 }
 
-void DrawImagePreview(const std::wstring& path, int layout, int opacity, COLORREF background, int transparent) {
+void DrawImagePreview(const EditorControls& ui, const std::wstring& path, int layout, int opacity,
+                      COLORREF background, int transparent) {
     const std::wstring resolved =
         ResolvePathVariables(path, [](const std::wstring& name) { return GetHostVar(name); });
-    HWND area = EditorUi().Preview;
+    HWND area = ui.Preview;
     if (!area || !IsWindow(area)) return;
     // The preview is painted once, not kept: pending paints of the dialog and
     // the area go first so they do not wipe it straight away.
-    if (EditorUi().Dialog) RedrawWindow(EditorUi().Dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (ui.Dialog) RedrawWindow(ui.Dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     HDC dc = GetDC(area);
     if (!dc) return;
     RECT r{};
@@ -220,41 +220,41 @@ void DrawImagePreview(const std::wstring& path, int layout, int opacity, COLORRE
     ReleaseDC(area, dc);
 }
 
-void RedrawPreviewFromControls() { Draw(PreviewFromControls()); }
+void RedrawPreviewFromControls(BlockEditor& editor) { Draw(editor.controls(), PreviewFromControls(editor)); }
 
-bool HandleSettingsCommand(int id, int code) {
-    const EditorControls& ui = EditorUi();
+bool HandleSettingsCommand(BlockEditor& editor, int id, int code) {
+    const EditorControls& ui = editor.controls();
     const bool clicked = code == BN_CLICKED;
     switch (id) {
-    case IdPngBrowse: if (clicked) OnPngBrowse(); return true;
-    case IdPngPath: if (code == EN_CHANGE) RedrawPreviewFromControls(); return true;
-    case IdImgLayout: RedrawPreviewFromControls(); return true;
-    case IdImgOpacityField: if (code == EN_CHANGE) OnImgOpacityField(); return true;
-    case IdBgBrowse: if (clicked) OnBgBrowse(); return true;
-    case IdBgClear: if (clicked) SetFieldQuietly(ui.BgPath, L""); return true;
+    case IdPngBrowse: if (clicked) OnPngBrowse(editor); return true;
+    case IdPngPath: if (code == EN_CHANGE) RedrawPreviewFromControls(editor); return true;
+    case IdImgLayout: RedrawPreviewFromControls(editor); return true;
+    case IdImgOpacityField: if (code == EN_CHANGE) OnImgOpacityField(editor); return true;
+    case IdBgBrowse: if (clicked) OnBgBrowse(editor); return true;
+    case IdBgClear: if (clicked) SetFieldQuietly(editor, ui.BgPath, L""); return true;
     case IdBgOpacityField:
         if (code == EN_CHANGE) MoveSlider(ui.BgOpacitySlider, OpacityFromField(WindowText(ui.BgOpacityField)));
         return true;
-    case IdTransparent: if (clicked) OnTransparent(); return true;
-    case IdBackground: if (clicked) OnBackground(); return true;
-    case IdBorderColor: if (clicked) OnBorderColor(); return true;
+    case IdTransparent: if (clicked) OnTransparent(editor); return true;
+    case IdBackground: if (clicked) OnBackground(editor); return true;
+    case IdBorderColor: if (clicked) OnBorderColor(editor); return true;
     }
     return false;
 }
 
-bool HandleSettingsSlider(HWND slider) {
-    const EditorControls& ui = EditorUi();
+bool HandleSettingsSlider(BlockEditor& editor, HWND slider) {
+    const EditorControls& ui = editor.controls();
     if (!slider) return false;
     if (slider == ui.ImgOpacitySlider) {
         const int position = SliderPosition(slider);
-        SetFieldQuietly(ui.ImgOpacityField, ToDecimal(position));
-        PreviewArgs a = PreviewFromControls();
+        SetFieldQuietly(editor, ui.ImgOpacityField, ToDecimal(position));
+        PreviewArgs a = PreviewFromControls(editor);
         a.opacity = position;
-        Draw(a);
+        Draw(ui, a);
         return true;
     }
     if (slider == ui.BgOpacitySlider) {
-        SetFieldQuietly(ui.BgOpacityField, ToDecimal(SliderPosition(slider)));
+        SetFieldQuietly(editor, ui.BgOpacityField, ToDecimal(SliderPosition(slider)));
         return true;
     }
     return false;

@@ -2,7 +2,6 @@
 // dpi and again at 144 (cmake/wine-test.sh --dpi=144).
 #include "container/container_instance.h"
 #include "editors/block_editor.h"
-#include "editors/block_editor_controls.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
@@ -37,7 +36,10 @@ TEST(editor_scales_with_the_screen_and_uses_the_message_font) {
     {
         pntest::ModalDriver driver(
             [&] {
-                const pn::EditorControls& ui = pn::EditorUi();
+                const pn::BlockEditor* editor =
+                    pn::BlockEditor::FromWindow(pntest::FindTopLevel(L"Panelora - Block Editor v3.0"));
+                if (!editor) return true;  // not on screen yet
+                const pn::EditorControls& ui = editor->controls();
                 GetClientRect(ui.Dialog, &client);
                 GetWindowRect(ui.Dialog, &frame);
                 area = pntest::RectInParent(ui.EditArea);
@@ -51,7 +53,7 @@ TEST(editor_scales_with_the_screen_and_uses_the_message_font) {
                 return false;
             },
             30, 15000);
-        ok(pn::RunBlockEditor(nullptr, c) == 0 && !driver.timedOut(), "editor did not close by Cancel");
+        ok(!pn::RunBlockEditor(nullptr, c.Blocks) && !driver.timedOut(), "editor did not close by Cancel");
     }
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;

@@ -1,9 +1,11 @@
 // The block editor's window-free rules: working copy, transfer between the
 // controls' values and a record, opacity fields, list texts, path variables.
 #include "editors/editor_values.h"
+#include "editors/editor_control_ids.h"
 #include "tests/support/check.h"
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -11,6 +13,32 @@ std::wstring Names(const pn::WorkingCopy& w) {
     std::wstring s;
     for (const auto& b : w.Blocks) s += (b.Name.empty() ? L"_" : b.Name) + L" ";
     return s;
+}
+
+// The editor's controls as plain values, by control id; a control that was
+// never set holds the empty text and state 0.
+using Controls = std::map<int, pn::ControlValue>;
+
+pn::ControlValue Text(const wchar_t* text) { return {text, 0}; }
+pn::ControlValue State(std::int32_t state) { return {L"", state}; }
+
+// The text-set controls as the editor builds them, before any text block is
+// shown.
+Controls FreshControls() {
+    return {{pn::IdBgOpacityField, Text(L"255")}, {pn::IdBgOpacitySlider, State(255)}, {pn::IdBgLayout, State(2)}};
+}
+
+void Show(const pn::BlockRecord& b, Controls& controls) {
+    pn::LoadFieldsFromBlock(b, [&](const pn::FieldRow& row, const pn::ControlValue& v) { controls[row.control] = v; });
+}
+
+void Store(const Controls& controls, bool image, const std::optional<std::wstring>& rtf, pn::BlockRecord& b) {
+    pn::StoreFieldsIntoBlock(
+        [&](const pn::FieldRow& row) {
+            const auto it = controls.find(row.control);
+            return it == controls.end() ? pn::ControlValue{} : it->second;
+        },
+        image, rtf, b);
 }
 
 pn::WorkingCopy CopyOf(std::initializer_list<const wchar_t*> names) {
@@ -109,26 +137,18 @@ TEST(working_copy_owns_its_texts) {
 }
 
 TEST(store_reads_numbers_trims_and_limits) {
-    pn::EditorFields f;
-    f.Name = L"  Intro \t ";
-    f.BorderW = L"-3";
-    f.PadL = L"$10";
-    f.PadT = L"abc";
-    f.PadR = L"7px";
-    f.PadB = L"";
-    f.BlockSize = L" 120";
-    f.Transparent = true;
-    f.ImageChecked = true;
-    f.ImgPath = L"  pic.png  ";
-    f.ImgOpacity = L"300";
-    f.ImgLayout = 7;
-    f.LinkSub = L" OnClick ";
-    f.ImgHideSB = true;
+    const Controls controls = {
+        {pn::IdName, Text(L"  Intro \t ")},   {pn::IdBorderW, Text(L"-3")},       {pn::IdPadL, Text(L"$10")},
+        {pn::IdPadT, Text(L"abc")},           {pn::IdPadR, Text(L"7px")},         {pn::IdPadB, Text(L"")},
+        {pn::IdBlockSize, Text(L" 120")},     {pn::IdTransparent, State(1)},      {pn::IdPngPath, Text(L"  pic.png  ")},
+        {pn::IdImgOpacityField, Text(L"300")}, {pn::IdImgLayout, State(7)},       {pn::IdGoSub, Text(L" OnClick ")},
+        {pn::IdImgHideSB, State(1)},
+    };
     pn::BlockRecord b;
     b.Selectable = 1;
     b.RTF = L"{\\rtf1 kept}";
     b.BgImgPath = L"bg.png";
-    pn::StoreFieldsIntoBlock(f, b);
+    Store(controls, true, std::nullopt, b);
     ok(b.Name == L"Intro \t", "name '%s'", pntest::Show(b.Name).c_str());
     ok(b.BorderW == -3 && b.Pad[0] == 16 && b.Pad[1] == 0 && b.Pad[2] == 7 && b.Pad[3] == 0 && b.BlockSize == 120,
        "border %d pad %d %d %d %d size %d", b.BorderW, b.Pad[0], b.Pad[1], b.Pad[2], b.Pad[3], b.BlockSize);
@@ -150,10 +170,9 @@ TEST(kind_switches_keep_or_take_fields) {
     text.BgImgPath = L"paper.png";
     text.BgImgOpacity = 90;
     text.BgImgLayout = 3;
-    pn::EditorFields f;
-    pn::LoadFieldsFromBlock(text, f);
-    f.ImageChecked = true;
-    pn::StoreFieldsIntoBlock(f, text);
+    Controls shown = FreshControls();
+    Show(text, shown);
+    Store(shown, true, std::nullopt, text);
     ok(text.Kind == 1 && text.RTF == L"{\\rtf1 words}" && text.BgImgPath == L"paper.png" && text.BgImgOpacity == 90 &&
            text.BgImgLayout == 3,
        "text to image: kind %d rtf '%s' bg '%s' %d %d", text.Kind, pntest::Show(text.RTF).c_str(),
@@ -168,14 +187,19 @@ TEST(kind_switches_keep_or_take_fields) {
     image.LinkSub = L"Go";
     image.RTF = L"{\\rtf1 old}";
     image.BgImgPath = L"old.png";
-    pn::EditorFields fresh;
-    fresh.HasRtf = true;
-    fresh.Rtf = L"{\\rtf1 }";
-    pn::LoadFieldsFromBlock(image, fresh);
-    ok(fresh.ImageChecked && fresh.BgImgPath.empty(), "loading an image block changed the text set: bg '%s'",
-       pntest::Show(fresh.BgImgPath).c_str());
-    fresh.ImageChecked = false;
-    pn::StoreFieldsIntoBlock(fresh, image);
+    Controls fresh = FreshControls();
+    const Controls before = fresh;
+    Show(image, fresh);
+    bool textSetKept = true;
+    for (const int id : {pn::IdSelectable, pn::IdTextHideSB, pn::IdBgPath, pn::IdBgOpacityField, pn::IdBgOpacitySlider,
+                         pn::IdBgLayout}) {
+        const pn::ControlValue was = before.count(id) ? before.at(id) : pn::ControlValue{};
+        const pn::ControlValue now = fresh.count(id) ? fresh.at(id) : pn::ControlValue{};
+        if (was.text != now.text || was.state != now.state) textSetKept = false;
+    }
+    ok(fresh[pn::IdPngPath].text == L"pic.png" && textSetKept, "loading an image block changed the text set: bg '%s'",
+       pntest::Show(fresh[pn::IdBgPath].text).c_str());
+    Store(fresh, false, std::wstring(L"{\\rtf1 }"), image);
     ok(image.Kind == 0 && image.RTF == L"{\\rtf1 }" && image.BgImgPath.empty() && image.BgImgLayout == 2 &&
            image.BgImgOpacity == 255 && image.Selectable == 0,
        "image to text: kind %d rtf '%s' bg '%s' layout %d opacity %d", image.Kind, pntest::Show(image.RTF).c_str(),
@@ -192,13 +216,15 @@ TEST(load_shows_values_with_their_limits) {
     b.BgImgOpacity = -5;
     b.ImgLayout = 9;
     b.BgImgLayout = 4;
-    pn::EditorFields f;
-    pn::LoadFieldsFromBlock(b, f);
-    ok(f.ImgOpacity == L"300" && f.ImgOpacitySlider == 255, "image opacity field '%s' slider %d",
-       pntest::Show(f.ImgOpacity).c_str(), f.ImgOpacitySlider);
-    ok(f.BgImgOpacity == L"0" && f.BgImgOpacitySlider == 0, "bg opacity field '%s' slider %d",
-       pntest::Show(f.BgImgOpacity).c_str(), f.BgImgOpacitySlider);
-    ok(f.ImgLayout == 0 && f.BgImgLayout == 4, "layouts %d %d", f.ImgLayout, f.BgImgLayout);
+    Controls f;
+    Show(b, f);
+    ok(f[pn::IdImgOpacityField].text == L"300" && f[pn::IdImgOpacitySlider].state == 255,
+       "image opacity field '%s' slider %d", pntest::Show(f[pn::IdImgOpacityField].text).c_str(),
+       f[pn::IdImgOpacitySlider].state);
+    ok(f[pn::IdBgOpacityField].text == L"0" && f[pn::IdBgOpacitySlider].state == 0, "bg opacity field '%s' slider %d",
+       pntest::Show(f[pn::IdBgOpacityField].text).c_str(), f[pn::IdBgOpacitySlider].state);
+    ok(f[pn::IdImgLayout].state == 0 && f[pn::IdBgLayout].state == 4, "layouts %d %d", f[pn::IdImgLayout].state,
+       f[pn::IdBgLayout].state);
 
     struct Case {
         const wchar_t* text;
