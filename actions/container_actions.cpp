@@ -155,9 +155,9 @@ int pnShowHostWindow(ParamArray params) {
     ShowWindow(top, SW_SHOW);
     SetForegroundWindow(top);
     ContainerInstance* c = FindContainer(rect, name);
-    // A record found by name whose scroll host is gone has only dead handles.
-    if (!c || (c->ScrollHostWnd && !IsWindow(c->ScrollHostWnd))) return 1;
-    if (c->ScrollHostWnd) ShowWindow(c->ScrollHostWnd, SW_SHOW);
+    // A record found by name may be one whose windows the host has destroyed.
+    if (!c || !IsContainerAlive(*c)) return 1;
+    ShowWindow(c->ScrollHostWnd, SW_SHOW);
     LayoutContainer(*c);
     UpdateVisibleBlocks(*c);
     if (c->ScrollHostWnd)

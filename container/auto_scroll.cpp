@@ -30,9 +30,9 @@ bool AutoScrollTimerRunning() { return g_timer != 0; }
 
 AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     AutoScrollMove move;
-    // A scroll host the host has destroyed with its page counts as none: the
-    // container stays marked and does not move.
-    if (!c.AutoScrolling || !c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd)) return move;
+    // A container whose page the host has destroyed stays marked and does
+    // not move.
+    if (!c.AutoScrolling || !IsContainerAlive(c)) return move;
 
     const DWORD now = GetTickCount();
     const int periods = ElapsedAutoScrollPeriods(c.AutoClock, now);
@@ -87,9 +87,10 @@ void RedrawContainer(ContainerInstance& c) {
 void EndAutoScroll(ContainerInstance& c) {
     // The paint handler hid the hosts that were far from the view; the
     // layout places every block again and brings the scroll bars back.
+    if (!IsContainerAlive(c)) return;
     for (BlockRecord& b : c.Blocks)
-        if (b.HostWnd && !b.Hidden && IsWindow(b.HostWnd)) ShowWindow(b.HostWnd, SW_SHOW);
-    if (c.ScrollHostWnd && IsWindow(c.ScrollHostWnd)) LayoutContainer(c);
+        if (b.HostWnd && !b.Hidden) ShowWindow(b.HostWnd, SW_SHOW);
+    LayoutContainer(c);
 }
 
 void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {

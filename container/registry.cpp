@@ -84,21 +84,11 @@ void DestroyIfWindow(HWND& wnd) {
     wnd = nullptr;
 }
 
-void ClearHandleFields(ContainerInstance& c) {
-    for (BlockRecord& b : c.Blocks) {
-        b.TextWnd = nullptr;
-        b.BlockScrollBarWnd = nullptr;
-        b.HostWnd = nullptr;
-    }
-    c.HScrollBarWnd = nullptr;
-    c.ScrollHostWnd = nullptr;
-}
-
-// The host may have destroyed the page, and with it every window of the
-// container, while the record lived on: its handles are then stale and
-// could even name new windows by now.
+// The host may have destroyed the page, or only the scroll host, while the
+// record lived on: the scroll host has taken its handles with it, and the
+// rectangle, if it is still there, gets its own procedure back.
 void ForgetIfWindowsGone(ContainerInstance& c) {
-    if (c.ScrollHostWnd && !IsWindow(c.ScrollHostWnd)) ForgetContainerWindows(c);
+    if (!IsContainerAlive(c)) ForgetContainerWindows(c);
 }
 
 bool RegisterOneClass(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
@@ -203,7 +193,7 @@ ContainerInstance* FindContainer(HWND rect, const std::wstring& name) {
     for (ContainerInstance* c : Registry().slots) {
         if (!c || c->RectName != name) continue;
         if (!first) first = c;
-        if (c->ScrollHostWnd && IsWindow(c->ScrollHostWnd)) return c;
+        if (IsContainerAlive(*c)) return c;
     }
     return first;
 }
@@ -226,8 +216,18 @@ void ClearContainerBlocks(ContainerInstance& c) {
     }
 }
 
+void ForgetWindowHandles(ContainerInstance& c) {
+    for (BlockRecord& b : c.Blocks) {
+        b.TextWnd = nullptr;
+        b.BlockScrollBarWnd = nullptr;
+        b.HostWnd = nullptr;
+    }
+    c.HScrollBarWnd = nullptr;
+    c.ScrollHostWnd = nullptr;
+}
+
 void ForgetContainerWindows(ContainerInstance& c) {
-    ClearHandleFields(c);
+    ForgetWindowHandles(c);
     // The host may have destroyed only the scroll host: the rectangle then
     // still runs the subclass procedure, and dropping the record of its
     // previous procedure would lose the host's own for good.
@@ -255,13 +255,13 @@ void DestroyContainerInstance(ContainerInstance* c) {
             DestroyBlockWindows(b);
             std::wstring().swap(b.RTF);
         }
-        if (scrollHost && IsWindow(scrollHost)) {
+        if (scrollHost) {
             RemovePropW(scrollHost, kPropInstance);
             DestroyWindow(scrollHost);
         }
         ReleaseRectangle(*c);
     } else {
-        ClearHandleFields(*c);
+        ForgetWindowHandles(*c);
     }
 
     BlockArray().swap(c->Blocks);

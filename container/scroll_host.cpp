@@ -4,6 +4,7 @@
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "container/visibility.h"
+#include "container/window_names.h"
 
 #include <cstdint>
 
@@ -249,6 +250,15 @@ LRESULT OnAutoScrollPaint(ContainerInstance& c, HWND wnd) {
     return 0;
 }
 
+// The host can destroy the page, and this window and the block windows in it
+// with it, while the record lives on. The record forgets them here, so that
+// every handle it holds is a live window of its own.
+LRESULT OnNcDestroy(ContainerInstance& c, HWND wnd, WPARAM wp, LPARAM lp) {
+    RemovePropW(wnd, kPropInstance);
+    if (c.ScrollHostWnd == wnd) ForgetWindowHandles(c);
+    return DefWindowProcW(wnd, WM_NCDESTROY, wp, lp);
+}
+
 LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_VSCROLL: return OnVScroll(c, wnd, msg, wp, lp);
@@ -262,6 +272,7 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         if (c.AutoScrolling) return OnAutoScrollPaint(c, wnd);
         break;
+    case WM_NCDESTROY: return OnNcDestroy(c, wnd, wp, lp);
     default: break;
     }
     return DefWindowProcW(wnd, msg, wp, lp);

@@ -129,7 +129,7 @@ bool IsTransparentTextBlock(const BlockRecord& block) { return block.Kind == 0 &
 
 void CreateBlockWindows(ContainerInstance& c, BlockRecord& block) {
     // Without a scroll host the block host would become a top-level window.
-    if (!c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd)) return;
+    if (!IsContainerAlive(c)) return;
     HWND host = CreateWindowExW(0, kBlockHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
                                 c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
     block.HostWnd = host;

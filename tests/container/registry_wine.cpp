@@ -342,6 +342,10 @@ TEST(host_destroying_only_the_scroll_host) {
         pn::ContainerInstance* c = CreateLoaded(rect);
         if (!ok(c != nullptr, "%s: no container\n", k.name)) continue;
         DestroyWindow(c->ScrollHostWnd);
+        // The scroll host takes the handles of itself and its children with it.
+        ok(!pn::IsContainerAlive(*c) && c->Blocks[0].HostWnd == nullptr && c->Blocks[0].TextWnd == nullptr,
+           "%s: record kept scroll host %p, block host %p, text %p\n", k.name, (void*)c->ScrollHostWnd,
+           (void*)c->Blocks[0].HostWnd, (void*)c->Blocks[0].TextWnd);
         if (k.forgetFirst) {
             pn::ForgetContainerWindows(*c);
             ok(ProcOf(rect) == hostProc, "%s: forgetting left the rectangle on %p, expected the host's %p\n",
