@@ -3,6 +3,9 @@
 #include "container/auto_scroll_step.h"
 #include "container/layout.h"
 #include "container/registry.h"
+#include "container/scroll_position.h"
+
+#include <algorithm>
 
 namespace pn {
 namespace {
@@ -65,12 +68,13 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     c.Pausing = s.pausing;
     c.AutoAccum = s.accum;
     c.PauseUntil = s.pauseUntil;
+    // The position moves without a layout: the scroll host's paint moves the
+    // block windows.
+    StoreScrollPosition(c, vertical ? ScrollAxis::Vertical : ScrollAxis::Horizontal, s.position);
     if (vertical) {
-        c.ScrollY = s.position;
         c.PaintedScrollY = s.painted;
         move.dy = moved;
     } else {
-        c.ScrollX = s.position;
         c.PaintedScrollX = s.painted;
         move.dx = moved;
     }

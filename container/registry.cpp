@@ -4,6 +4,7 @@
 #include "container/block_host.h"
 #include "container/rect_subclass.h"
 #include "container/scroll_host.h"
+#include "container/scroll_position.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "plugin/module_state.h"
@@ -202,8 +203,7 @@ void ClearContainerBlocks(ContainerInstance& c) {
     ForgetIfWindowsGone(c);
     for (BlockRecord& b : c.Blocks) DestroyBlockWindows(b);
     BlockArray().swap(c.Blocks);
-    c.ScrollY = 0;
-    c.ScrollX = 0;
+    ResetScrollPosition(c);
     c.ContentHeight = 0;
     c.ContentWidth = 0;
     DestroyIfWindow(c.HScrollBarWnd);
