@@ -31,6 +31,52 @@ void StopAutoScrollTimer() {
 
 bool AutoScrollTimerRunning() { return g_timer != 0; }
 
+bool AnyContainerScrolling() {
+    const std::vector<ContainerInstance*>& slots = RegistrySlots();
+    return std::any_of(slots.begin(), slots.end(), [](const ContainerInstance* c) { return c && c->AutoScrolling; });
+}
+
+void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool hideBar) {
+    // A running scroll keeps its speed and flags.
+    if (c.AutoScrolling) return;
+    c.AutoSpeed = speed;
+    c.AutoAccum = 0;
+    c.AutoLoop = loop;
+    c.AutoHideBar = hideBar;
+    c.AutoScrolling = true;
+    c.PaintedScrollY = c.ScrollY;
+    c.PaintedScrollX = c.ScrollX;
+    c.Pausing = false;
+    c.PauseUntil = 0;
+    c.AutoClock = AutoScrollClockStart(GetTickCount());
+    // Later layouts keep them hidden while the scroll runs.
+    if (hideBar && IsContainerAlive(c)) {
+        ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
+        if (c.HScrollBarWnd) ShowWindow(c.HScrollBarWnd, SW_HIDE);
+    }
+    StartAutoScrollTimer();
+}
+
+void StopAutoScroll(ContainerInstance& c) {
+    if (!c.AutoScrolling) return;
+    c.AutoScrolling = false;
+    if (c.Orientation == 0)
+        c.PaintedScrollY = c.ScrollY;
+    else
+        c.PaintedScrollX = c.ScrollX;
+    // A repaint still pending from the last tick would run the ordinary
+    // paint over windows that the layout below is about to move.
+    if (IsContainerAlive(c)) ValidateRect(c.ScrollHostWnd, nullptr);
+    c.AutoHideBar = false;
+    EndAutoScroll(c);
+    if (!AnyContainerScrolling()) StopAutoScrollTimer();
+}
+
+void SetAutoScrollPauses(ContainerInstance& c, std::wstring blocks, std::int32_t pauseMs) {
+    c.PauseList = std::move(blocks);
+    c.PauseMs = pauseMs;
+}
+
 AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     AutoScrollMove move;
     // A container whose page the host has destroyed stays marked and does
