@@ -1,5 +1,6 @@
 #include "container/layout.h"
 
+#include "container/failure_trace.h"
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
 #include "container/window_names.h"
@@ -78,7 +79,10 @@ void PlaceContainerHorizontalBar(ContainerInstance& c, int w, int h) {
     if (!c.HScrollBarWnd) {
         c.HScrollBarWnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, h - t, w, t,
                                           c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
-        if (!c.HScrollBarWnd) return;
+        if (!c.HScrollBarWnd) {
+            TraceFailure(L"CreateWindowExW", L"SCROLLBAR (container)", GetLastError());
+            return;
+        }
     } else {
         SetWindowPos(c.HScrollBarWnd, nullptr, 0, h - t, w, t, kMoveFlags | SWP_SHOWWINDOW);
     }
@@ -181,7 +185,10 @@ void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness)
         bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, hb.BarX, box.TextY, thickness,
                               hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
         b.BlockScrollBarWnd = bar;
-        if (!bar) return;
+        if (!bar) {
+            TraceFailure(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());
+            return;
+        }
     } else {
         SetWindowPos(bar, nullptr, hb.BarX, box.TextY, thickness, hb.BarHeight, kMoveFlags | SWP_SHOWWINDOW);
     }

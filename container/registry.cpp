@@ -2,6 +2,7 @@
 
 #include "container/auto_scroll.h"
 #include "container/block_host.h"
+#include "container/failure_trace.h"
 #include "container/rect_subclass.h"
 #include "container/scroll_host.h"
 #include "container/scroll_position.h"
@@ -101,14 +102,18 @@ bool RegisterOneClass(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
     if (RegisterClassExW(&wc)) return true;
+    DWORD error = GetLastError();
     // A class left behind by an earlier load of this library at another
     // address would send messages into freed code: replace it.
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, name, &existing) && existing.lpfnWndProc != proc) {
+    if (GetClassInfoExW(instance, name, &existing)) {
+        if (existing.lpfnWndProc == proc) return false;  // ours already
         UnregisterClassW(name, instance);
-        return RegisterClassExW(&wc) != 0;
+        if (RegisterClassExW(&wc)) return true;
+        error = GetLastError();
     }
+    TraceFailure(L"RegisterClassExW", name, error);
     return false;
 }
 
@@ -168,6 +173,7 @@ ContainerInstance* CreateContainerInstance(HWND rect, const std::wstring& conten
                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL, 0, 0, client.right,
                                        client.bottom, rect, nullptr, ModuleInstanceHandle(), nullptr);
     if (!c->ScrollHostWnd) {
+        TraceFailure(L"CreateWindowExW", kScrollHostClass, GetLastError());
         if (!alreadySubclassed && c->PrevRectProc)
             SetWindowLongPtrW(rect, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(c->PrevRectProc));
         if (IsRegistered(earlier))

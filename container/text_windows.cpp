@@ -1,5 +1,6 @@
 #include "container/text_windows.h"
 
+#include "container/failure_trace.h"
 #include "container/window_names.h"
 #include "document/rtf_stream.h"
 #include "plugin/module_state.h"
@@ -23,6 +24,7 @@ HWND CreateTextWindow(DWORD exStyle, HWND parent, int x, int y) {
     if (!text)
         text = CreateWindowExW(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, x, y, 80, 80, parent, nullptr,
                                ModuleInstanceHandle(), nullptr);
+    if (!text) TraceFailure(L"CreateWindowExW", L"RICHEDIT50W, " RICHEDIT_CLASSW, GetLastError());
     return text;
 }
 
@@ -133,7 +135,10 @@ void CreateBlockWindows(ContainerInstance& c, BlockRecord& block) {
     HWND host = CreateWindowExW(0, kBlockHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
                                 c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
     block.HostWnd = host;
-    if (!host) return;
+    if (!host) {
+        TraceFailure(L"CreateWindowExW", kBlockHostClass, GetLastError());
+        return;
+    }
     SetPropW(host, kPropInstance, &c);
     SetPropW(host, kPropBlock, &block);
 
