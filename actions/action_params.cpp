@@ -37,7 +37,7 @@ NamedContainer ContainerForName(const std::wstring& name) {
 int ResolveBlockIndex(const ContainerInstance& c, const std::wstring& text) { return FindBlockIndex(c.Blocks, text); }
 
 bool IsStaleRecord(const ContainerInstance& c, HWND rect) {
-    return !c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd) || c.RectWnd != rect;
+    return !IsContainerAlive(c) || c.RectWnd != rect;
 }
 
 void RetireRecord(ContainerInstance* c, HWND rect) {

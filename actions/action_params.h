@@ -33,8 +33,8 @@ NamedContainer ContainerForName(const std::wstring& name);
 // The block a script names: exact name first, then a valid index; -1 if none.
 int ResolveBlockIndex(const ContainerInstance& c, const std::wstring& text);
 
-// A record whose scroll host the host has destroyed (it closed the page) or
-// that belongs to another window must not be used: its handles are stale.
+// A record whose windows the host has destroyed (it closed the page) or that
+// belongs to another window must not be used.
 bool IsStaleRecord(const ContainerInstance& c, HWND rect);
 
 // Destroys the record on `rect` and removes its "PN_INST". A stale record has

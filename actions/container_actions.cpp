@@ -4,6 +4,7 @@
 #include "actions/param_rules.h"
 #include "container/layout.h"
 #include "container/registry.h"
+#include "container/scroll_position.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
 #include "document/content_loading.h"
@@ -24,25 +25,16 @@ void TraceCreateParameter(ParamArray params, const std::wstring& name) {
 }
 
 // Hiding a block shortens the content; a position past the new end would
-// show empty space, so it comes back to the limit and the bar follows.
-void KeepScrollInRange(ContainerInstance& c) {
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_POS;
-    if (c.Orientation == 0) {
-        const std::int32_t limit = ScrollLimit(c.ContentHeight, c.ClientHeight);
-        if (c.ScrollY <= limit) return;
-        c.ScrollY = limit;
-        si.nPos = c.ScrollY;
-        SetScrollInfo(c.ScrollHostWnd, SB_VERT, &si, TRUE);
-    } else {
-        const std::int32_t limit = ScrollLimit(c.ContentWidth, c.ClientWidth);
-        if (c.ScrollX <= limit) return;
-        c.ScrollX = limit;
-        si.nPos = c.ScrollX;
-        if (c.HScrollBarWnd) SetScrollInfo(c.HScrollBarWnd, SB_CTL, &si, TRUE);
-    }
-    LayoutContainer(c);
+// show empty space, so it comes back to the limit and the bar follows. True
+// when it moved: the move has then updated the view.
+bool KeepScrollInRange(ContainerInstance& c) {
+    const bool vertical = c.Orientation == 0;
+    const ScrollAxis axis = vertical ? ScrollAxis::Vertical : ScrollAxis::Horizontal;
+    const std::int32_t limit =
+        vertical ? ScrollLimit(c.ContentHeight, c.ClientHeight) : ScrollLimit(c.ContentWidth, c.ClientWidth);
+    if (ScrollPosition(c, axis) <= limit) return false;
+    ScrollTo(c, axis, limit);
+    return true;
 }
 
 HWND TopWindowOf(HWND wnd) {
@@ -114,7 +106,7 @@ int pnShowHideBlock(ParamArray params) {
     if (index < 0) return 1;
     c.Blocks[static_cast<std::size_t>(index)].Hidden = hide ? 1 : 0;
     LayoutContainer(c);
-    KeepScrollInRange(c);
+    if (KeepScrollInRange(c)) return 1;
     UpdateVisibleBlocks(c);
     if (c.ScrollHostWnd) InvalidateRect(c.ScrollHostWnd, nullptr, TRUE);
     return 1;
@@ -155,9 +147,9 @@ int pnShowHostWindow(ParamArray params) {
     ShowWindow(top, SW_SHOW);
     SetForegroundWindow(top);
     ContainerInstance* c = FindContainer(rect, name);
-    // A record found by name whose scroll host is gone has only dead handles.
-    if (!c || (c->ScrollHostWnd && !IsWindow(c->ScrollHostWnd))) return 1;
-    if (c->ScrollHostWnd) ShowWindow(c->ScrollHostWnd, SW_SHOW);
+    // A record found by name may be one whose windows the host has destroyed.
+    if (!c || !IsContainerAlive(*c)) return 1;
+    ShowWindow(c->ScrollHostWnd, SW_SHOW);
     LayoutContainer(*c);
     UpdateVisibleBlocks(*c);
     if (c->ScrollHostWnd)

@@ -22,43 +22,6 @@ std::int32_t BlockGapFromText(std::wstring_view text) {
     return std::clamp(ReadNumber(text), 0, 200);
 }
 
-std::int32_t ScrollLimit(std::int32_t content, std::int32_t client) {
-    const std::int64_t limit = static_cast<std::int64_t>(content) - client;
-    if (limit <= 0) return 0;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(limit, INT32_MAX));
-}
-
-std::int32_t ClampScroll(std::int64_t position, std::int32_t limit) {
-    if (position < 0) position = 0;
-    if (position > limit) position = limit;
-    return static_cast<std::int32_t>(position);
-}
-
-std::int32_t PageStep(std::int32_t client) { return client - kLineStep < kLineStep ? client : client - kLineStep; }
-
-std::int32_t ScrollTarget(ScrollAxis axis, std::wstring_view keyword, std::int32_t current, std::int32_t limit,
-                          std::int32_t client) {
-    const bool vertical = axis == ScrollAxis::Vertical;
-    const std::int64_t now = current;
-    const std::int64_t page = PageStep(client);
-    std::int64_t wanted;
-    if (keyword == (vertical ? L"top" : L"left"))
-        wanted = 0;
-    else if (keyword == (vertical ? L"bottom" : L"right"))
-        wanted = limit;
-    else if (keyword == (vertical ? L"up" : L"lineleft"))
-        wanted = now - kLineStep;
-    else if (keyword == (vertical ? L"down" : L"lineright"))
-        wanted = now + kLineStep;
-    else if (keyword == (vertical ? L"pageup" : L"pageleft"))
-        wanted = now - page;
-    else if (keyword == (vertical ? L"pagedown" : L"pageright"))
-        wanted = now + page;
-    else
-        wanted = ReadNumber(keyword);
-    return ClampScroll(wanted, limit);
-}
-
 int FindBlockIndex(const BlockArray& blocks, std::wstring_view text) {
     for (std::size_t i = 0; i < blocks.size(); ++i)
         if (blocks[i].Name == text) return static_cast<int>(i);

@@ -1,5 +1,6 @@
 // The window-free rules of the run-time actions: how their keyword and number
-// parameters read, the scroll arithmetic and which block navigation goes to.
+// parameters read and which block navigation goes to. The scroll arithmetic
+// they use is the container's own (container/scroll_geometry.h).
 // Keywords arrive already trimmed and lower-cased (the Win32 layer does that
 // with the system's locale-aware lower-casing).
 #pragma once
@@ -12,7 +13,6 @@
 
 namespace pn {
 
-constexpr std::int32_t kLineStep = 40;
 // A block counts as after or before the current position only beyond this.
 constexpr std::int32_t kNavigationTolerance = 4;
 constexpr std::int32_t kDefaultBlockGap = 8;
@@ -25,21 +25,6 @@ std::int32_t ScrollbarModeFromKeyword(std::wstring_view keyword);
 std::int32_t ScrollbarSizeFromText(std::wstring_view text);
 // The gap parameter (trimmed text): empty gives 8; limited to 0 ... 200.
 std::int32_t BlockGapFromText(std::wstring_view text);
-
-// max(0, content - client), without overflow for any pair of 32-bit values.
-std::int32_t ScrollLimit(std::int32_t content, std::int32_t client);
-// A wanted position, negative raised to 0 first, then lowered to the limit.
-std::int32_t ClampScroll(std::int64_t position, std::int32_t limit);
-// The client extent less one line step; the whole extent when that is below 40.
-std::int32_t PageStep(std::int32_t client);
-
-enum class ScrollAxis { Vertical, Horizontal };
-
-// The new position for a pnSetScrollPos parameter (trimmed, lower-cased, not
-// empty) on one axis: the axis's keywords, else the text's integer value;
-// always within 0 ... limit. The other axis's keywords read as 0.
-std::int32_t ScrollTarget(ScrollAxis axis, std::wstring_view keyword, std::int32_t current, std::int32_t limit,
-                          std::int32_t client);
 
 // The first block, in array order, whose Name is exactly the text; otherwise
 // the text's integer value when it is a valid index; otherwise -1.

@@ -2,12 +2,12 @@
 
 #include "actions/action_params.h"
 #include "actions/param_rules.h"
-#include "container/layout.h"
 #include "container/registry.h"
-#include "container/visibility.h"
+#include "container/scroll_position.h"
 #include "document/text_values.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pn {
@@ -19,40 +19,20 @@ ContainerInstance* ContainerByLookup(const std::wstring& name) {
     return FindContainer(RectangleForName(name), name);
 }
 
-// Setting a position moves windows: a record whose scroll host the host has
-// destroyed (it closed the page without pnDestroyAll) holds only dead
-// handles, which may by now belong to other windows.
-bool HasLiveWindows(const ContainerInstance& c) { return c.ScrollHostWnd && IsWindow(c.ScrollHostWnd); }
-
 bool IsHorizontal(const ContainerInstance& c) { return c.Orientation == 1; }
 
-void SetHorizontalBars(ContainerInstance& c) {
-    if (c.HScrollBarWnd) SetScrollPos(c.HScrollBarWnd, SB_CTL, c.ScrollX, TRUE);
-    if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_HORZ, c.ScrollX, TRUE);
+// A script's positions stop where the client area ends, also where the
+// container's horizontal bar covers the bottom of it.
+std::int32_t ScriptLimit(const ContainerInstance& c, ScrollAxis axis) {
+    return axis == ScrollAxis::Vertical ? ScrollLimit(c.ContentHeight, c.ClientHeight)
+                                        : ScrollLimit(c.ContentWidth, c.ClientWidth);
 }
 
-// The layout, repaint and visibility steps every position change ends with.
-// `navigating` lets a horizontal container without a horizontal bar keep
-// the position the action set.
-void ShowNewPosition(ContainerInstance& c, bool navigating) {
-    if (navigating) NavigatingBlocks = true;
-    LayoutContainer(c);
-    NavigatingBlocks = false;
-    if (c.ScrollHostWnd) InvalidateRect(c.ScrollHostWnd, nullptr, TRUE);
-    UpdateVisibleBlocks(c);
-}
-
-void MoveToBlock(ContainerInstance& c, int index, bool alwaysNavigating) {
+void MoveToBlock(ContainerInstance& c, int index) {
     const BlockRecord& b = c.Blocks[static_cast<std::size_t>(index)];
-    if (IsHorizontal(c)) {
-        c.ScrollX = ClampScroll(b.LayoutLeft, ScrollLimit(c.ContentWidth, c.ClientWidth));
-        SetHorizontalBars(c);
-        ShowNewPosition(c, true);
-    } else {
-        c.ScrollY = ClampScroll(b.LayoutTop, ScrollLimit(c.ContentHeight, c.ClientHeight));
-        if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
-        ShowNewPosition(c, alwaysNavigating);
-    }
+    const ScrollAxis axis = IsHorizontal(c) ? ScrollAxis::Horizontal : ScrollAxis::Vertical;
+    const std::int32_t start = IsHorizontal(c) ? b.LayoutLeft : b.LayoutTop;
+    ScrollTo(c, axis, ClampScroll(start, ScriptLimit(c, axis)), ScrollKind::ToBlock);
 }
 
 std::vector<NavStop> NavigationStops(const ContainerInstance& c) {
@@ -73,8 +53,15 @@ int Navigate(ParamArray params, Direction direction) {
     const std::vector<NavStop> stops = NavigationStops(c);
     const int target = direction == Direction::Next ? NextBlockTarget(stops, position)
                                                     : PrevBlockTarget(stops, position);
-    if (target >= 0) MoveToBlock(c, target, false);
+    if (target >= 0) MoveToBlock(c, target);
     return 1;
+}
+
+// The new position for one pnSetScrollPos parameter, none when it is empty.
+std::optional<std::int64_t> SetScrollTarget(const ContainerInstance& c, ScrollAxis axis, const std::wstring& keyword) {
+    if (keyword.empty()) return std::nullopt;
+    const std::int32_t client = axis == ScrollAxis::Vertical ? c.ClientHeight : c.ClientWidth;
+    return ScrollTarget(axis, keyword, ScrollPosition(c, axis), ScriptLimit(c, axis), client);
 }
 
 }  // namespace
@@ -91,20 +78,13 @@ int pnGetScrollPos(ParamArray params) {
 
 int pnSetScrollPos(ParamArray params) {
     ContainerInstance* c = ContainerByLookup(ParamText(params, 0));
-    if (!c || !HasLiveWindows(*c)) return 0;
-    const std::wstring vertical = ParamKeyword(params, 1);
-    if (!vertical.empty()) {
-        c->ScrollY = ScrollTarget(ScrollAxis::Vertical, vertical, c->ScrollY,
-                                  ScrollLimit(c->ContentHeight, c->ClientHeight), c->ClientHeight);
-        if (c->ScrollHostWnd) SetScrollPos(c->ScrollHostWnd, SB_VERT, c->ScrollY, TRUE);
-    }
-    const std::wstring horizontal = ParamKeyword(params, 2);
-    if (!horizontal.empty()) {
-        c->ScrollX = ScrollTarget(ScrollAxis::Horizontal, horizontal, c->ScrollX,
-                                  ScrollLimit(c->ContentWidth, c->ClientWidth), c->ClientWidth);
-        SetHorizontalBars(*c);
-    }
-    ShowNewPosition(*c, false);
+    // Setting a position moves windows, which a record whose page the host
+    // has closed no longer has.
+    if (!c || !IsContainerAlive(*c)) return 0;
+    const std::optional<std::int64_t> vertical = SetScrollTarget(*c, ScrollAxis::Vertical, ParamKeyword(params, 1));
+    const std::optional<std::int64_t> horizontal =
+        SetScrollTarget(*c, ScrollAxis::Horizontal, ParamKeyword(params, 2));
+    ScrollTo(*c, vertical, horizontal);
     return 1;
 }
 
@@ -119,7 +99,7 @@ int pnPaneloraGoToBlock(ParamArray params) {
     if (text.empty()) return 0;
     const int index = ResolveBlockIndex(*found.record, text);
     if (index < 0) return 0;
-    MoveToBlock(*found.record, index, true);
+    MoveToBlock(*found.record, index);
     return 1;
 }
 

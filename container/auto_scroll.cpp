@@ -3,6 +3,9 @@
 #include "container/auto_scroll_step.h"
 #include "container/layout.h"
 #include "container/registry.h"
+#include "container/scroll_position.h"
+
+#include <algorithm>
 
 namespace pn {
 namespace {
@@ -28,11 +31,57 @@ void StopAutoScrollTimer() {
 
 bool AutoScrollTimerRunning() { return g_timer != 0; }
 
+bool AnyContainerScrolling() {
+    const std::vector<ContainerInstance*>& slots = RegistrySlots();
+    return std::any_of(slots.begin(), slots.end(), [](const ContainerInstance* c) { return c && c->AutoScrolling; });
+}
+
+void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool hideBar) {
+    // A running scroll keeps its speed and flags.
+    if (c.AutoScrolling) return;
+    c.AutoSpeed = speed;
+    c.AutoAccum = 0;
+    c.AutoLoop = loop;
+    c.AutoHideBar = hideBar;
+    c.AutoScrolling = true;
+    c.PaintedScrollY = c.ScrollY;
+    c.PaintedScrollX = c.ScrollX;
+    c.Pausing = false;
+    c.PauseUntil = 0;
+    c.AutoClock = AutoScrollClockStart(GetTickCount());
+    // Later layouts keep them hidden while the scroll runs.
+    if (hideBar && IsContainerAlive(c)) {
+        ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
+        if (c.HScrollBarWnd) ShowWindow(c.HScrollBarWnd, SW_HIDE);
+    }
+    StartAutoScrollTimer();
+}
+
+void StopAutoScroll(ContainerInstance& c) {
+    if (!c.AutoScrolling) return;
+    c.AutoScrolling = false;
+    if (c.Orientation == 0)
+        c.PaintedScrollY = c.ScrollY;
+    else
+        c.PaintedScrollX = c.ScrollX;
+    // A repaint still pending from the last tick would run the ordinary
+    // paint over windows that the layout below is about to move.
+    if (IsContainerAlive(c)) ValidateRect(c.ScrollHostWnd, nullptr);
+    c.AutoHideBar = false;
+    EndAutoScroll(c);
+    if (!AnyContainerScrolling()) StopAutoScrollTimer();
+}
+
+void SetAutoScrollPauses(ContainerInstance& c, std::wstring blocks, std::int32_t pauseMs) {
+    c.PauseList = std::move(blocks);
+    c.PauseMs = pauseMs;
+}
+
 AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     AutoScrollMove move;
-    // A scroll host the host has destroyed with its page counts as none: the
-    // container stays marked and does not move.
-    if (!c.AutoScrolling || !c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd)) return move;
+    // A container whose page the host has destroyed stays marked and does
+    // not move.
+    if (!c.AutoScrolling || !IsContainerAlive(c)) return move;
 
     const DWORD now = GetTickCount();
     const int periods = ElapsedAutoScrollPeriods(c.AutoClock, now);
@@ -65,12 +114,13 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     c.Pausing = s.pausing;
     c.AutoAccum = s.accum;
     c.PauseUntil = s.pauseUntil;
+    // The position moves without a layout: the scroll host's paint moves the
+    // block windows.
+    StoreScrollPosition(c, vertical ? ScrollAxis::Vertical : ScrollAxis::Horizontal, s.position);
     if (vertical) {
-        c.ScrollY = s.position;
         c.PaintedScrollY = s.painted;
         move.dy = moved;
     } else {
-        c.ScrollX = s.position;
         c.PaintedScrollX = s.painted;
         move.dx = moved;
     }
@@ -87,9 +137,10 @@ void RedrawContainer(ContainerInstance& c) {
 void EndAutoScroll(ContainerInstance& c) {
     // The paint handler hid the hosts that were far from the view; the
     // layout places every block again and brings the scroll bars back.
+    if (!IsContainerAlive(c)) return;
     for (BlockRecord& b : c.Blocks)
-        if (b.HostWnd && !b.Hidden && IsWindow(b.HostWnd)) ShowWindow(b.HostWnd, SW_SHOW);
-    if (c.ScrollHostWnd && IsWindow(c.ScrollHostWnd)) LayoutContainer(c);
+        if (b.HostWnd && !b.Hidden) ShowWindow(b.HostWnd, SW_SHOW);
+    LayoutContainer(c);
 }
 
 void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {

@@ -4,11 +4,30 @@
 
 #include "container/container_instance.h"
 
+#include <cstdint>
+#include <string>
+
 namespace pn {
+
+// Starts a container scrolling by itself: `speed` in tenths of a pixel per
+// tick (1 to 70), wrapping at the end when `loop`, its scroll bars hidden
+// while it runs when `hideBar`. Resets a pause in progress but keeps the
+// pause settings, and starts the timer. A container already scrolling keeps
+// its speed and flags.
+void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool hideBar);
+// Stops it where it is: the blocks and scroll bars come back as the layout
+// places them, and the timer stops when no container scrolls any more.
+// Nothing happens to a container that is not scrolling.
+void StopAutoScroll(ContainerInstance& c);
+// The blocks to pause at (comma-separated names or indices) and the pause
+// length; they take effect at the next tick, also while a scroll runs.
+void SetAutoScrollPauses(ContainerInstance& c, std::wstring blocks, std::int32_t pauseMs);
 
 void StartAutoScrollTimer();
 void StopAutoScrollTimer();
 bool AutoScrollTimerRunning();
+// Whether any registered container scrolls by itself.
+bool AnyContainerScrolling();
 
 // The timer's callback: steps every scrolling container in slot order and
 // stops the timer when none scrolls any more.

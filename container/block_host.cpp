@@ -114,7 +114,7 @@ LRESULT OnEraseBackground(HWND wnd, HDC dc, const ContainerInstance& c, const Bl
 LRESULT OnButtonDown(HWND wnd, const ContainerInstance& c, WPARAM wp, LPARAM lp) {
     // With the focus on the scroll host, the wheel and the keys scroll the
     // container after a click on one of its blocks.
-    if (c.ScrollHostWnd && IsWindow(c.ScrollHostWnd)) SetFocus(c.ScrollHostWnd);
+    if (IsContainerAlive(c)) SetFocus(c.ScrollHostWnd);
     return DefWindowProcW(wnd, WM_LBUTTONDOWN, wp, lp);
 }
 

@@ -77,4 +77,10 @@ struct ContainerInstance {
     std::uint32_t AutoClock = 0;
 };
 
+// Whether the container's windows exist. The scroll host drops the record's
+// window handles when it is destroyed (the host may destroy the page under a
+// live record), so a record that still holds its scroll host holds live
+// windows.
+inline bool IsContainerAlive(const ContainerInstance& c) { return c.ScrollHostWnd != nullptr; }
+
 }  // namespace pn

@@ -1,5 +1,6 @@
 #include "container/gdiplus_binding.h"
 
+#include "container/failure_trace.h"
 #include "container/image_render.h"
 
 namespace pn {
@@ -20,7 +21,10 @@ const GdiplusBinding& Gdiplus() { return binding; }
 void StartGdiplusBinding() {
     if (binding.Library) return;
     HMODULE library = LoadLibraryW(L"gdiplus.dll");
-    if (!library) return;
+    if (!library) {
+        TraceFailure(L"LoadLibraryW", L"gdiplus.dll", GetLastError());
+        return;
+    }
     GdiplusBinding b;
     b.Library = library;
     Bind(library, b.GdiplusStartup, "GdiplusStartup");
@@ -41,7 +45,10 @@ void StartGdiplusBinding() {
     Bind(library, b.GdipGetImageGraphicsContext, "GdipGetImageGraphicsContext");
     if (b.GdiplusStartup) {
         const GpStartupInput input;
-        b.GdiplusStartup(&b.Token, &input, nullptr);
+        const GpStatus status = b.GdiplusStartup(&b.Token, &input, nullptr);
+        if (status != 0) TraceFailure(L"GdiplusStartup", L"gdiplus.dll", status);
+    } else {
+        TraceFailure(L"GetProcAddress", L"GdiplusStartup", ERROR_PROC_NOT_FOUND);
     }
     binding = b;
 }

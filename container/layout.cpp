@@ -1,6 +1,8 @@
 #include "container/layout.h"
 
+#include "container/failure_trace.h"
 #include "container/scroll_geometry.h"
+#include "container/scroll_position.h"
 #include "container/window_names.h"
 #include "plugin/module_state.h"
 
@@ -77,7 +79,10 @@ void PlaceContainerHorizontalBar(ContainerInstance& c, int w, int h) {
     if (!c.HScrollBarWnd) {
         c.HScrollBarWnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, h - t, w, t,
                                           c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
-        if (!c.HScrollBarWnd) return;
+        if (!c.HScrollBarWnd) {
+            TraceFailure(L"CreateWindowExW", L"SCROLLBAR (container)", GetLastError());
+            return;
+        }
     } else {
         SetWindowPos(c.HScrollBarWnd, nullptr, 0, h - t, w, t, kMoveFlags | SWP_SHOWWINDOW);
     }
@@ -156,10 +161,9 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
         }
     } else {
         if (!c.AutoScrolling) {
-            const int clamped = c.ContentHeight <= v ? 0 : ClampScroll(c.ScrollY, c.ContentHeight, v);
+            const std::int32_t clamped = ClampScroll(c.ScrollY, ScrollLimit(c.ContentHeight, v));
             // The blocks were placed for the old position: place them again.
-            if (clamped != c.ScrollY) c.LayoutPending = true;
-            c.ScrollY = clamped;
+            if (StoreScrollPosition(c, ScrollAxis::Vertical, clamped)) c.LayoutPending = true;
         }
         ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
     }
@@ -167,7 +171,7 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
     if (hbar) {
         PlaceContainerHorizontalBar(c, w, h);
     } else {
-        if (!c.AutoScrolling) c.ScrollX = 0;
+        if (!c.AutoScrolling) StoreScrollPosition(c, ScrollAxis::Horizontal, 0);
         HideWindow(c.HScrollBarWnd);
     }
 }
@@ -181,7 +185,10 @@ void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness)
         bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, hb.BarX, box.TextY, thickness,
                               hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
         b.BlockScrollBarWnd = bar;
-        if (!bar) return;
+        if (!bar) {
+            TraceFailure(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());
+            return;
+        }
     } else {
         SetWindowPos(bar, nullptr, hb.BarX, box.TextY, thickness, hb.BarHeight, kMoveFlags | SWP_SHOWWINDOW);
     }
@@ -247,10 +254,9 @@ void LayoutHorizontal(ContainerInstance& c, int w, int h) {
         PlaceContainerHorizontalBar(c, w, h);
         if (c.AutoHideBar && c.AutoScrolling) HideWindow(c.HScrollBarWnd);
     } else {
-        if (!c.AutoScrolling && !NavigatingBlocks) {
-            if (c.ScrollX != 0) c.LayoutPending = true;  // placed for the old position
-            c.ScrollX = 0;
-        }
+        // Placed for the old position when it changes: place them again.
+        if (!c.AutoScrolling && !NavigatingBlocks && StoreScrollPosition(c, ScrollAxis::Horizontal, 0))
+            c.LayoutPending = true;
         HideWindow(c.HScrollBarWnd);
     }
     // In horizontal orientation vertical scrolling happens per block.

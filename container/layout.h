@@ -5,9 +5,23 @@
 
 namespace pn {
 
-// Set by the navigation actions around their layout call, so that a
-// horizontal container without a horizontal bar keeps the position they set.
+// Set around the layout of a move to a block, so that a horizontal
+// container without a horizontal bar keeps the position the move set.
 extern bool NavigatingBlocks;
+
+// Sets NavigatingBlocks for its lifetime and puts the earlier value back
+// however the scope is left: an exception out of the layout must not leave
+// every later layout keeping positions it should put back to 0.
+class NavigatingBlocksScope {
+public:
+    explicit NavigatingBlocksScope(bool navigating) : earlier_(NavigatingBlocks) { NavigatingBlocks = navigating; }
+    ~NavigatingBlocksScope() { NavigatingBlocks = earlier_; }
+    NavigatingBlocksScope(const NavigatingBlocksScope&) = delete;
+    NavigatingBlocksScope& operator=(const NavigatingBlocksScope&) = delete;
+
+private:
+    bool earlier_;
+};
 
 // Safe at any time; does nothing without a scroll host or blocks. Called
 // from inside itself (a size change during a layout), it only notes that

@@ -16,8 +16,6 @@ LRESULT CallPrevious(WNDPROC prev, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(prev, wnd, msg, wp, lp);
 }
 
-bool HasScrollHost(const ContainerInstance& c) { return c.ScrollHostWnd && IsWindow(c.ScrollHostWnd); }
-
 void FitScrollHost(ContainerInstance& c, int width, int height) {
     MoveWindow(c.ScrollHostWnd, 0, 0, width, height, TRUE);
     c.ClientHeight = height;
@@ -46,10 +44,10 @@ void OnWindowPosChanged(ContainerInstance& c) {
 void OnCommand(ContainerInstance& c, WPARAM code) {
     switch (code) {
     case kCommandHideScrollHost:
-        if (HasScrollHost(c)) ShowWindow(c.ScrollHostWnd, SW_HIDE);
+        if (IsContainerAlive(c)) ShowWindow(c.ScrollHostWnd, SW_HIDE);
         break;
     case kCommandShowScrollHost:
-        if (HasScrollHost(c)) ShowWindow(c.ScrollHostWnd, SW_SHOW);
+        if (IsContainerAlive(c)) ShowWindow(c.ScrollHostWnd, SW_SHOW);
         LayoutContainer(c);
         UpdateVisibleBlocks(c);
         break;
@@ -57,7 +55,7 @@ void OnCommand(ContainerInstance& c, WPARAM code) {
         DestroyContainerInstance(&c);  // c is gone from here on
         break;
     case kCommandFitScrollHost:
-        if (HasScrollHost(c)) FitScrollHostToClient(c);
+        if (IsContainerAlive(c)) FitScrollHostToClient(c);
         break;
     default:
         break;
@@ -78,10 +76,10 @@ LRESULT CALLBACK RectSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noex
             CallPrevious(prev, wnd, msg, wp, lp);
             return 1;
         case WM_SIZE:
-            if (HasScrollHost(*c)) FitScrollHostToClient(*c);
+            if (IsContainerAlive(*c)) FitScrollHostToClient(*c);
             return CallPrevious(prev, wnd, msg, wp, lp);
         case WM_WINDOWPOSCHANGED:
-            if (HasScrollHost(*c)) OnWindowPosChanged(*c);
+            if (IsContainerAlive(*c)) OnWindowPosChanged(*c);
             return CallPrevious(prev, wnd, msg, wp, lp);
         case ContainerCommandMessage:
             OnCommand(*c, wp);

@@ -2,8 +2,10 @@
 
 #include "container/auto_scroll.h"
 #include "container/block_host.h"
+#include "container/failure_trace.h"
 #include "container/rect_subclass.h"
 #include "container/scroll_host.h"
+#include "container/scroll_position.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "plugin/module_state.h"
@@ -84,21 +86,11 @@ void DestroyIfWindow(HWND& wnd) {
     wnd = nullptr;
 }
 
-void ClearHandleFields(ContainerInstance& c) {
-    for (BlockRecord& b : c.Blocks) {
-        b.TextWnd = nullptr;
-        b.BlockScrollBarWnd = nullptr;
-        b.HostWnd = nullptr;
-    }
-    c.HScrollBarWnd = nullptr;
-    c.ScrollHostWnd = nullptr;
-}
-
-// The host may have destroyed the page, and with it every window of the
-// container, while the record lived on: its handles are then stale and
-// could even name new windows by now.
+// The host may have destroyed the page, or only the scroll host, while the
+// record lived on: the scroll host has taken its handles with it, and the
+// rectangle, if it is still there, gets its own procedure back.
 void ForgetIfWindowsGone(ContainerInstance& c) {
-    if (c.ScrollHostWnd && !IsWindow(c.ScrollHostWnd)) ForgetContainerWindows(c);
+    if (!IsContainerAlive(c)) ForgetContainerWindows(c);
 }
 
 bool RegisterOneClass(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
@@ -110,14 +102,18 @@ bool RegisterOneClass(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
     if (RegisterClassExW(&wc)) return true;
+    DWORD error = GetLastError();
     // A class left behind by an earlier load of this library at another
     // address would send messages into freed code: replace it.
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, name, &existing) && existing.lpfnWndProc != proc) {
+    if (GetClassInfoExW(instance, name, &existing)) {
+        if (existing.lpfnWndProc == proc) return false;  // ours already
         UnregisterClassW(name, instance);
-        return RegisterClassExW(&wc) != 0;
+        if (RegisterClassExW(&wc)) return true;
+        error = GetLastError();
     }
+    TraceFailure(L"RegisterClassExW", name, error);
     return false;
 }
 
@@ -177,6 +173,7 @@ ContainerInstance* CreateContainerInstance(HWND rect, const std::wstring& conten
                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL, 0, 0, client.right,
                                        client.bottom, rect, nullptr, ModuleInstanceHandle(), nullptr);
     if (!c->ScrollHostWnd) {
+        TraceFailure(L"CreateWindowExW", kScrollHostClass, GetLastError());
         if (!alreadySubclassed && c->PrevRectProc)
             SetWindowLongPtrW(rect, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(c->PrevRectProc));
         if (IsRegistered(earlier))
@@ -203,7 +200,7 @@ ContainerInstance* FindContainer(HWND rect, const std::wstring& name) {
     for (ContainerInstance* c : Registry().slots) {
         if (!c || c->RectName != name) continue;
         if (!first) first = c;
-        if (c->ScrollHostWnd && IsWindow(c->ScrollHostWnd)) return c;
+        if (IsContainerAlive(*c)) return c;
     }
     return first;
 }
@@ -212,8 +209,7 @@ void ClearContainerBlocks(ContainerInstance& c) {
     ForgetIfWindowsGone(c);
     for (BlockRecord& b : c.Blocks) DestroyBlockWindows(b);
     BlockArray().swap(c.Blocks);
-    c.ScrollY = 0;
-    c.ScrollX = 0;
+    ResetScrollPosition(c);
     c.ContentHeight = 0;
     c.ContentWidth = 0;
     DestroyIfWindow(c.HScrollBarWnd);
@@ -226,8 +222,18 @@ void ClearContainerBlocks(ContainerInstance& c) {
     }
 }
 
+void ForgetWindowHandles(ContainerInstance& c) {
+    for (BlockRecord& b : c.Blocks) {
+        b.TextWnd = nullptr;
+        b.BlockScrollBarWnd = nullptr;
+        b.HostWnd = nullptr;
+    }
+    c.HScrollBarWnd = nullptr;
+    c.ScrollHostWnd = nullptr;
+}
+
 void ForgetContainerWindows(ContainerInstance& c) {
-    ClearHandleFields(c);
+    ForgetWindowHandles(c);
     // The host may have destroyed only the scroll host: the rectangle then
     // still runs the subclass procedure, and dropping the record of its
     // previous procedure would lose the host's own for good.
@@ -255,13 +261,13 @@ void DestroyContainerInstance(ContainerInstance* c) {
             DestroyBlockWindows(b);
             std::wstring().swap(b.RTF);
         }
-        if (scrollHost && IsWindow(scrollHost)) {
+        if (scrollHost) {
             RemovePropW(scrollHost, kPropInstance);
             DestroyWindow(scrollHost);
         }
         ReleaseRectangle(*c);
     } else {
-        ClearHandleFields(*c);
+        ForgetWindowHandles(*c);
     }
 
     BlockArray().swap(c->Blocks);

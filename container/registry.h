@@ -17,6 +17,11 @@ ContainerInstance* CreateContainerInstance(HWND rect, const std::wstring& conten
 // By the rectangle's "PN_INST" first, then by RectName in creation order.
 ContainerInstance* FindContainer(HWND rect, const std::wstring& name);
 void ClearContainerBlocks(ContainerInstance& c);
+// Drops the record's window handles without touching the windows: the
+// scroll host does it when it is destroyed.
+void ForgetWindowHandles(ContainerInstance& c);
+// The handles dropped, and the rectangle given its previous procedure back
+// while it still carries this record.
 void ForgetContainerWindows(ContainerInstance& c);
 void DestroyContainerInstance(ContainerInstance* c);
 // Every live container, in creation order. While the process detaches only

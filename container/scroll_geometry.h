@@ -1,11 +1,13 @@
-// Window-free arithmetic of the layout and the scroll host: block boxes in
-// both orientations, scroll clamping, the wheel's pixel step with its carried
-// remainder, and the in-view test.
+// Window-free arithmetic of the layout and the scroll position: block boxes
+// in both orientations, the scroll limit, clamping and the steps of the
+// scroll actions, the wheel's pixel step with its carried remainder, and the
+// in-view test.
 #pragma once
 
 #include "document/block_record.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace pn {
 
@@ -48,8 +50,25 @@ struct HorizontalBox {
 };
 HorizontalBox HorizontalBlockBox(const BlockRecord& b, int availableHeight, int barWidth);
 
-// 0 ... max(content - client, 0), the lower bound first.
-int ClampScroll(std::int64_t position, int content, int client);
+enum class ScrollAxis { Vertical, Horizontal };
+
+// The step of the scroll actions' line keywords ("up", "lineright", ...).
+constexpr std::int32_t kLineStep = 40;
+
+// max(0, content - client), without overflow for any pair of 32-bit values.
+std::int32_t ScrollLimit(std::int32_t content, std::int32_t client);
+// A wanted position, negative raised to 0 first, then lowered to the limit.
+std::int32_t ClampScroll(std::int64_t position, std::int32_t limit);
+// The client extent less one line step; the whole extent when that is below 40.
+std::int32_t PageStep(std::int32_t client);
+
+// The new position for a pnSetScrollPos parameter (trimmed, lower-cased, not
+// empty) on one axis: the axis's keywords, else the text's integer value;
+// always within 0 ... limit. The other axis's keywords read as 0.
+// Keywords arrive already lower-cased (the Win32 layer does that with the
+// system's locale-aware lower-casing).
+std::int32_t ScrollTarget(ScrollAxis axis, std::wstring_view keyword, std::int32_t current, std::int32_t limit,
+                          std::int32_t client);
 
 // Pixels the scroll position moves for one wheel message of `delta` (120 per
 // notch, positive away from the user, which scrolls up). A full notch is

@@ -3,7 +3,9 @@
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
+#include "container/scroll_position.h"
 #include "container/visibility.h"
+#include "container/window_names.h"
 
 #include <cstdint>
 
@@ -18,13 +20,6 @@ constexpr int kCullMargin = 80;
 
 bool VerticalAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 2 || c.ScrollbarMode == 3; }
 bool HorizontalAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 1 || c.ScrollbarMode == 3; }
-
-void ClampVertical(ContainerInstance& c) { c.ScrollY = ClampScroll(c.ScrollY, c.ContentHeight, VisibleViewHeight(c)); }
-void ClampHorizontal(ContainerInstance& c) { c.ScrollX = ClampScroll(c.ScrollX, c.ContentWidth, c.ClientWidth); }
-
-void Invalidate(const ContainerInstance& c) {
-    if (c.ScrollHostWnd) InvalidateRect(c.ScrollHostWnd, nullptr, TRUE);
-}
 
 // The thumb position of a drag. The message carries only 16 bits, which
 // content taller than 65,535 pixels outgrows, so the bar's own 32-bit track
@@ -55,7 +50,7 @@ LRESULT OnVScroll(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
     if (!VerticalAllowed(c)) return DefWindowProcW(wnd, msg, wp, lp);
     const WORD code = LOWORD(wp);
     const int track = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? ThumbPosition(wnd, SB_VERT, wp) : 0;
-    ScrollVertically(c, BarDelta(wp, c.ClientHeight, track, c.ScrollY));
+    ScrollBy(c, ScrollAxis::Vertical, BarDelta(wp, c.ClientHeight, track, c.ScrollY));
     return 0;
 }
 
@@ -66,30 +61,23 @@ LRESULT OnHScroll(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
     int track = 0;
     if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
         track = control ? ThumbPosition(control, SB_CTL, wp) : ThumbPosition(wnd, SB_HORZ, wp);
-    ScrollHorizontally(c, BarDelta(wp, c.ClientWidth, track, c.ScrollX));
+    ScrollBy(c, ScrollAxis::Horizontal, BarDelta(wp, c.ClientWidth, track, c.ScrollX));
     return 0;
 }
 
 LRESULT OnWheel(ContainerInstance& c, WPARAM wp) {
     const int delta = GET_WHEEL_DELTA_WPARAM(wp);
     if (c.ScrollbarMode == 1) {
-        const int step = WheelScrollPixels(c.WheelRemainder, delta);
-        c.ScrollX = SaturateToInt32(std::int64_t{c.ScrollX} + step);
-        ClampHorizontal(c);
-        LayoutContainer(c);  // moves the horizontal bar's thumb
+        ScrollBy(c, ScrollAxis::Horizontal, WheelScrollPixels(c.WheelRemainder, delta));
     } else if (VerticalAllowed(c)) {
-        const int step = WheelScrollPixels(c.WheelRemainder, delta);
-        c.ScrollY = SaturateToInt32(std::int64_t{c.ScrollY} + step);
-        ClampVertical(c);
-        LayoutContainer(c);
-        if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
+        ScrollBy(c, ScrollAxis::Vertical, WheelScrollPixels(c.WheelRemainder, delta));
     } else {
+        // Nothing moves, but the visible blocks are brought up to date as
+        // after every wheel message.
         c.WheelRemainder = 0;
+        if (c.ScrollHostWnd) InvalidateRect(c.ScrollHostWnd, nullptr, TRUE);
+        UpdateVisibleBlocks(c);
     }
-    Invalidate(c);
-    // Last: the visibility event runs a host subroutine, which may destroy
-    // the container.
-    UpdateVisibleBlocks(c);
     return 0;
 }
 
@@ -112,9 +100,9 @@ LRESULT OnKeyDown(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
         if (wp == VK_RIGHT) horizontal = kKeyLineStep;
     }
     if (vertical != 0) {
-        ScrollVertically(c, vertical);
+        ScrollBy(c, ScrollAxis::Vertical, vertical);
     } else if (horizontal != 0) {
-        ScrollHorizontally(c, horizontal);
+        ScrollBy(c, ScrollAxis::Horizontal, horizontal);
     } else {
         return DefWindowProcW(wnd, msg, wp, lp);
     }
@@ -249,6 +237,15 @@ LRESULT OnAutoScrollPaint(ContainerInstance& c, HWND wnd) {
     return 0;
 }
 
+// The host can destroy the page, and this window and the block windows in it
+// with it, while the record lives on. The record forgets them here, so that
+// every handle it holds is a live window of its own.
+LRESULT OnNcDestroy(ContainerInstance& c, HWND wnd, WPARAM wp, LPARAM lp) {
+    RemovePropW(wnd, kPropInstance);
+    if (c.ScrollHostWnd == wnd) ForgetWindowHandles(c);
+    return DefWindowProcW(wnd, WM_NCDESTROY, wp, lp);
+}
+
 LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_VSCROLL: return OnVScroll(c, wnd, msg, wp, lp);
@@ -262,6 +259,7 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         if (c.AutoScrolling) return OnAutoScrollPaint(c, wnd);
         break;
+    case WM_NCDESTROY: return OnNcDestroy(c, wnd, wp, lp);
     default: break;
     }
     return DefWindowProcW(wnd, msg, wp, lp);
@@ -280,26 +278,6 @@ LRESULT CALLBACK ScrollHostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexce
         if (msg == WM_PAINT) ValidateRect(wnd, nullptr);
         return msg == WM_ERASEBKGND ? 1 : 0;
     }
-}
-
-void ScrollVertically(ContainerInstance& c, int delta) {
-    c.ScrollY = SaturateToInt32(std::int64_t{c.ScrollY} + delta);
-    ClampVertical(c);
-    LayoutContainer(c);
-    if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
-    // Invalidated before the visible-block update, whose event may destroy
-    // the container; the paint comes later either way.
-    Invalidate(c);
-    UpdateVisibleBlocks(c);
-}
-
-void ScrollHorizontally(ContainerInstance& c, int delta) {
-    c.ScrollX = SaturateToInt32(std::int64_t{c.ScrollX} + delta);
-    ClampHorizontal(c);
-    LayoutContainer(c);
-    if (c.HScrollBarWnd) SetScrollPos(c.HScrollBarWnd, SB_CTL, c.ScrollX, TRUE);
-    Invalidate(c);
-    UpdateVisibleBlocks(c);
 }
 
 }  // namespace pn

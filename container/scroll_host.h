@@ -1,5 +1,6 @@
 // The scroll host: one window per container holding its block windows and
-// scroll bars; turns bars, wheel and keys into scroll positions.
+// scroll bars; turns bars, wheel and keys into moves of the scroll position
+// (container/scroll_position.h).
 #pragma once
 
 #include "container/container_instance.h"
@@ -7,8 +8,5 @@
 namespace pn {
 
 LRESULT CALLBACK ScrollHostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-
-void ScrollVertically(ContainerInstance& c, int delta);
-void ScrollHorizontally(ContainerInstance& c, int delta);
 
 }  // namespace pn

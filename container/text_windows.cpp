@@ -1,5 +1,6 @@
 #include "container/text_windows.h"
 
+#include "container/failure_trace.h"
 #include "container/window_names.h"
 #include "document/rtf_stream.h"
 #include "plugin/module_state.h"
@@ -25,6 +26,7 @@ HWND CreateTextWindow(DWORD exStyle, HWND parent, int x, int y) {
     if (!text)
         text = CreateWindowExW(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, x, y, 80, 80, parent, nullptr,
                                ModuleInstanceHandle(), nullptr);
+    if (!text) TraceFailure(L"CreateWindowExW", L"RICHEDIT50W, " RICHEDIT_CLASSW, GetLastError());
     return text;
 }
 
@@ -131,11 +133,14 @@ bool IsTransparentTextBlock(const BlockRecord& block) { return block.Kind == 0 &
 
 void CreateBlockWindows(ContainerInstance& c, BlockRecord& block) {
     // Without a scroll host the block host would become a top-level window.
-    if (!c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd)) return;
+    if (!IsContainerAlive(c)) return;
     HWND host = CreateWindowExW(0, kBlockHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
                                 c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
     block.HostWnd = host;
-    if (!host) return;
+    if (!host) {
+        TraceFailure(L"CreateWindowExW", kBlockHostClass, GetLastError());
+        return;
+    }
     SetPropW(host, kPropInstance, &c);
     SetPropW(host, kPropBlock, &block);
 

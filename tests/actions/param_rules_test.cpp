@@ -1,5 +1,5 @@
-// How the run-time actions read their keyword and number parameters, the
-// scroll arithmetic, block lookup by name or number, and navigation targets.
+// How the run-time actions read their keyword and number parameters, block
+// lookup by name or number, and navigation targets.
 #include "actions/param_rules.h"
 #include "tests/support/check.h"
 
@@ -37,60 +37,6 @@ TEST(create_container_parameters) {
     }
     ok(pn::BlockGapFromText(L"-3") == 0 && pn::BlockGapFromText(L"900") == 200,
        "gap -3 -> %d (0), 900 -> %d (200)", pn::BlockGapFromText(L"-3"), pn::BlockGapFromText(L"900"));
-}
-
-TEST(scroll_limit_and_page_step) {
-    ok(pn::ScrollLimit(1000, 300) == 700 && pn::ScrollLimit(100, 300) == 0, "limits %d %d",
-       pn::ScrollLimit(1000, 300), pn::ScrollLimit(100, 300));
-    // A content height the layout left negative must not overflow.
-    ok(pn::ScrollLimit(INT_MAX, INT_MIN) == INT_MAX && pn::ScrollLimit(INT_MIN, INT_MAX) == 0,
-       "extreme limits %d %d", pn::ScrollLimit(INT_MAX, INT_MIN), pn::ScrollLimit(INT_MIN, INT_MAX));
-    struct Case {
-        int client, page;
-    } pages[] = {{30, 30}, {40, 40}, {79, 79}, {80, 40}, {300, 260}, {0, 0}, {-10, -10}};
-    for (const auto& c : pages)
-        ok(pn::PageStep(c.client) == c.page, "page step of client %d: %d, expected %d", c.client,
-           pn::PageStep(c.client), c.page);
-}
-
-TEST(scroll_targets_by_keyword_and_number) {
-    using pn::ScrollAxis;
-    struct Case {
-        const char* name;
-        ScrollAxis axis;
-        const wchar_t* keyword;
-        int current, limit, client, expected;
-    } cases[] = {
-        {"top", ScrollAxis::Vertical, L"top", 300, 700, 300, 0},
-        {"bottom", ScrollAxis::Vertical, L"bottom", 0, 700, 300, 700},
-        {"up", ScrollAxis::Vertical, L"up", 100, 700, 300, 60},
-        {"up near the start", ScrollAxis::Vertical, L"up", 10, 700, 300, 0},
-        {"down", ScrollAxis::Vertical, L"down", 100, 700, 300, 140},
-        {"down at the limit stays", ScrollAxis::Vertical, L"down", 700, 700, 300, 700},
-        {"pageup, client 300", ScrollAxis::Vertical, L"pageup", 500, 700, 300, 240},
-        {"pageup, client 30", ScrollAxis::Vertical, L"pageup", 500, 700, 30, 470},
-        {"pagedown, client 300", ScrollAxis::Vertical, L"pagedown", 100, 700, 300, 360},
-        {"number", ScrollAxis::Vertical, L"250", 0, 700, 300, 250},
-        {"negative number", ScrollAxis::Vertical, L"-50", 300, 700, 300, 0},
-        {"above the limit", ScrollAxis::Vertical, L"5000", 0, 700, 300, 700},
-        {"nothing to scroll", ScrollAxis::Vertical, L"bottom", 0, 0, 300, 0},
-        {"horizontal word on the vertical axis", ScrollAxis::Vertical, L"left", 300, 700, 300, 0},
-        {"right on the vertical axis", ScrollAxis::Vertical, L"right", 300, 700, 300, 0},
-        {"left", ScrollAxis::Horizontal, L"left", 300, 900, 400, 0},
-        {"right", ScrollAxis::Horizontal, L"right", 0, 900, 400, 900},
-        {"lineleft", ScrollAxis::Horizontal, L"lineleft", 300, 900, 400, 260},
-        {"lineright", ScrollAxis::Horizontal, L"lineright", 300, 900, 400, 340},
-        {"pageleft", ScrollAxis::Horizontal, L"pageleft", 500, 900, 400, 140},
-        {"pageright, client 20", ScrollAxis::Horizontal, L"pageright", 500, 900, 20, 520},
-        {"vertical word on the horizontal axis", ScrollAxis::Horizontal, L"bottom", 300, 900, 400, 0},
-        {"down on the horizontal axis", ScrollAxis::Horizontal, L"down", 300, 900, 400, 0},
-        {"down from near INT_MAX", ScrollAxis::Vertical, L"down", INT_MAX, INT_MAX, 300, INT_MAX},
-    };
-    for (const auto& c : cases) {
-        const int got = pn::ScrollTarget(c.axis, c.keyword, c.current, c.limit, c.client);
-        ok(got == c.expected, "%s: '%s' from %d (limit %d, client %d) gave %d, expected %d", c.name,
-           Show(c.keyword).c_str(), c.current, c.limit, c.client, got, c.expected);
-    }
 }
 
 TEST(block_lookup_by_name_then_number) {

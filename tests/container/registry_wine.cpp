@@ -3,10 +3,12 @@
 // they were. Calls panelora_core directly on a stand-in host's page.
 #include "container/rect_subclass.h"
 #include "container/registry.h"
+#include "container/scroll_host.h"
 #include "container/window_names.h"
 #include "demo/stand_in_host.h"
 #include "document/content_loading.h"
 #include "plugin/module_state.h"
+#include "plugin/trace.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
@@ -342,6 +344,10 @@ TEST(host_destroying_only_the_scroll_host) {
         pn::ContainerInstance* c = CreateLoaded(rect);
         if (!ok(c != nullptr, "%s: no container\n", k.name)) continue;
         DestroyWindow(c->ScrollHostWnd);
+        // The scroll host takes the handles of itself and its children with it.
+        ok(!pn::IsContainerAlive(*c) && c->Blocks[0].HostWnd == nullptr && c->Blocks[0].TextWnd == nullptr,
+           "%s: record kept scroll host %p, block host %p, text %p\n", k.name, (void*)c->ScrollHostWnd,
+           (void*)c->Blocks[0].HostWnd, (void*)c->Blocks[0].TextWnd);
         if (k.forgetFirst) {
             pn::ForgetContainerWindows(*c);
             ok(ProcOf(rect) == hostProc, "%s: forgetting left the rectangle on %p, expected the host's %p\n",
@@ -362,6 +368,47 @@ TEST(host_destroying_only_the_scroll_host) {
         ok(ProcOf(rect) == hostProc, "%s: after the last destroy proc %p, expected %p\n", k.name,
            (void*)ProcOf(rect), (void*)hostProc);
     }
+}
+
+namespace {
+std::vector<std::wstring> g_trace;
+void RecordTrace(const std::wstring& line) { g_trace.push_back(line); }
+}  // namespace
+
+TEST(a_scroll_host_that_cannot_be_made_leaves_a_trace_line) {
+    Page p;
+    HWND rect = p.Rect("Box");
+    const WNDPROC hostProc = ProcOf(rect);
+    // Without its class the scroll host cannot be created; the class can go
+    // only while no window of it is left.
+    pn::DestroyAllContainers();
+    pn::RegisterContainerClasses();
+    if (!ok(UnregisterClassW(pn::kScrollHostClass, pn::ModuleInstanceHandle()) != 0,
+            "scroll host class not unregistered (error %lu)\n", GetLastError()))
+        return;
+    g_trace.clear();
+    pn::SetTraceSink(&RecordTrace);
+    pn::ContainerInstance* c = pn::CreateContainerInstance(rect, L"");
+    pn::SetTraceSink(nullptr);
+    const std::wstring expected = L"CreateWindowExW failed: PN_ScrollHost_v2, error=";
+    const std::wstring line = g_trace.empty() ? L"" : g_trace.back();
+    ok(c == nullptr && line.compare(0, expected.size(), expected) == 0 && line.size() > expected.size(),
+       "record %p, trace '%s' (%u lines)\n", (void*)c, pntest::Show(line).c_str(), (unsigned)g_trace.size());
+    ok(ProcOf(rect) == hostProc && pn::InstanceOf(rect) == nullptr && LiveSlots() == 0,
+       "after the failure: proc %p (host %p), PN_INST %p, %d records\n", (void*)ProcOf(rect), (void*)hostProc,
+       (void*)pn::InstanceOf(rect), LiveSlots());
+
+    // The class back, as the library registered it, for the cases after this one.
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = pn::ScrollHostProc;
+    wc.hInstance = pn::ModuleInstanceHandle();
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = pn::kScrollHostClass;
+    ok(RegisterClassExW(&wc) != 0, "scroll host class not registered again (error %lu)\n", GetLastError());
+    c = CreateLoaded(rect);
+    ok(c && c->BlockCount() == 3 && pn::IsContainerAlive(*c), "no container once the class is back\n");
 }
 
 TEST(containers_beyond_32_stay_reachable) {

@@ -2,7 +2,7 @@
 // 65,535 pixels, the wheel in every mode and with partial notches, keys,
 // focus, background, size, and the paint that moves blocks while the
 // container scrolls by itself.
-#include "container/scroll_host.h"
+#include "container/scroll_position.h"
 #include "tests/container/container_fixture.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST(scroll_bar_requests) {
         {"top does nothing", SB_TOP, 0, 300},   {"end scroll still lays out", SB_ENDSCROLL, 0, 300},
     };
     for (const auto& k : cases) {
-        pn::ScrollVertically(*box.c, 300 - box.c->ScrollY);
+        pn::ScrollTo(*box.c, pn::ScrollAxis::Vertical, 300);
         pntest::Pump(0);
         const int passes = box.c->LayoutPasses;
         SendMessageW(box.scrollHost(), WM_VSCROLL, MAKEWPARAM(k.code, k.thumb), 0);
@@ -190,7 +190,7 @@ TEST(keys) {
         {"page down at the end", VK_NEXT, 800, 800}, {"left has no bar here", VK_LEFT, 300, 300},
     };
     for (const auto& k : cases) {
-        pn::ScrollVertically(*box.c, k.start - box.c->ScrollY);
+        pn::ScrollTo(*box.c, pn::ScrollAxis::Vertical, k.start);
         pntest::Pump(0);
         SendMessageW(box.scrollHost(), WM_KEYDOWN, k.key, 0);
         ok(box.c->ScrollY == k.expected, "%s from %d: ScrollY %d, expected %d", k.name, k.start, box.c->ScrollY,

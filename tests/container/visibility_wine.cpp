@@ -1,7 +1,7 @@
 // Visible-block tracking under Wine: strict edges, several blocks entering in
 // one update in index order, a block that leaves and returns, and the event
 // only when the author has named a subroutine in "[pnVisibleSub]".
-#include "container/scroll_host.h"
+#include "container/scroll_position.h"
 #include "document/content_loading.h"
 #include "tests/container/container_fixture.h"
 
@@ -56,7 +56,7 @@ TEST(edges_are_strict) {
         const char* flags;
     } cases[] = {{0, "110000"}, {100, "011000"}, {101, "011100"}, {199, "011100"}, {400, "000011"}};
     for (const auto& k : cases) {
-        pn::ScrollVertically(*box.c, k.scrollY - box.c->ScrollY);
+        pn::ScrollTo(*box.c, pn::ScrollAxis::Vertical, k.scrollY);
         ok(Flags(*box.c) == k.flags, "ScrollY %d: in view %s, expected %s", k.scrollY, Flags(*box.c).c_str(),
            k.flags);
     }

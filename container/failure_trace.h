@@ -1,0 +1,25 @@
+// One trace line for a system call of the container that failed, so that a
+// report of a container or picture that did not appear can say what the
+// system refused. The trace sink discards it unless one is installed.
+#pragma once
+
+#include "document/text_values.h"
+#include "plugin/trace.h"
+
+#include <cstdint>
+#include <string>
+
+namespace pn {
+
+// "<call> failed: <what>, error=<code>". `code` is GetLastError() taken
+// right after the call, or the status the call returned. Never throws: a
+// line that cannot be formatted is dropped, and the failure path that
+// writes it goes on.
+inline void TraceFailure(const wchar_t* call, const wchar_t* what, std::int64_t code) noexcept {
+    try {
+        TraceLine(std::wstring(call) + L" failed: " + what + L", error=" + ToDecimal(code));
+    } catch (...) {
+    }
+}
+
+}  // namespace pn

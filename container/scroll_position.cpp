@@ -1,0 +1,78 @@
+#include "container/scroll_position.h"
+
+#include "container/layout.h"
+#include "container/visibility.h"
+
+namespace pn {
+
+namespace {
+
+std::int32_t& Field(ContainerInstance& c, ScrollAxis axis) {
+    return axis == ScrollAxis::Vertical ? c.ScrollY : c.ScrollX;
+}
+
+// The vertical view ends at the container's horizontal bar.
+std::int32_t ViewLimit(const ContainerInstance& c, ScrollAxis axis) {
+    return axis == ScrollAxis::Vertical ? ScrollLimit(c.ContentHeight, VisibleViewHeight(c))
+                                        : ScrollLimit(c.ContentWidth, c.ClientWidth);
+}
+
+void SetBar(const ContainerInstance& c, ScrollAxis axis) {
+    if (axis == ScrollAxis::Vertical) {
+        if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
+        return;
+    }
+    if (c.HScrollBarWnd) SetScrollPos(c.HScrollBarWnd, SB_CTL, c.ScrollX, TRUE);
+    if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_HORZ, c.ScrollX, TRUE);
+}
+
+// The steps after the new positions are stored. The bars are set after the
+// layout, which may still change a position (a container without the bar
+// of an axis cannot be scrolled on it).
+void ShowPosition(ContainerInstance& c, bool vertical, bool horizontal, ScrollKind kind) {
+    {
+        const NavigatingBlocksScope navigating(kind == ScrollKind::ToBlock);
+        LayoutContainer(c);
+    }
+    if (vertical) SetBar(c, ScrollAxis::Vertical);
+    if (horizontal) SetBar(c, ScrollAxis::Horizontal);
+    if (c.ScrollHostWnd) InvalidateRect(c.ScrollHostWnd, nullptr, TRUE);
+    // Last: the visibility event runs a host subroutine, which may destroy
+    // the container.
+    UpdateVisibleBlocks(c);
+}
+
+}  // namespace
+
+void ScrollTo(ContainerInstance& c, ScrollAxis axis, std::int64_t position, ScrollKind kind) {
+    Field(c, axis) = ClampScroll(position, ViewLimit(c, axis));
+    ShowPosition(c, axis == ScrollAxis::Vertical, axis == ScrollAxis::Horizontal, kind);
+}
+
+void ScrollTo(ContainerInstance& c, std::optional<std::int64_t> vertical, std::optional<std::int64_t> horizontal) {
+    if (vertical) c.ScrollY = ClampScroll(*vertical, ViewLimit(c, ScrollAxis::Vertical));
+    if (horizontal) c.ScrollX = ClampScroll(*horizontal, ViewLimit(c, ScrollAxis::Horizontal));
+    ShowPosition(c, vertical.has_value(), horizontal.has_value(), ScrollKind::Scroll);
+}
+
+void ScrollBy(ContainerInstance& c, ScrollAxis axis, std::int64_t delta) {
+    ScrollTo(c, axis, std::int64_t{ScrollPosition(c, axis)} + delta);
+}
+
+std::int32_t ScrollPosition(const ContainerInstance& c, ScrollAxis axis) {
+    return axis == ScrollAxis::Vertical ? c.ScrollY : c.ScrollX;
+}
+
+bool StoreScrollPosition(ContainerInstance& c, ScrollAxis axis, std::int32_t position) {
+    std::int32_t& field = Field(c, axis);
+    if (field == position) return false;
+    field = position;
+    return true;
+}
+
+void ResetScrollPosition(ContainerInstance& c) {
+    c.ScrollY = 0;
+    c.ScrollX = 0;
+}
+
+}  // namespace pn
