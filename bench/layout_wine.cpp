@@ -3,6 +3,7 @@
 // notch (the message and the repaint it causes), and the ratio of the
 // notch at 1,000 blocks to the notch at 10.
 #include "container/registry.h"
+#include "container/scroll_position.h"
 #include "demo/stand_in_host.h"
 #include "container/layout.h"
 #include "document/content_loading.h"
@@ -64,7 +65,7 @@ Figures Measure(HWND rect, int blocks) {
     Pump();
 
     // Down from the middle of the content, so every notch really moves.
-    c->ScrollY = c->ContentHeight / 3;
+    pn::StoreScrollPosition(*c, pn::ScrollAxis::Vertical, c->ContentHeight / 3);
     SendMessageW(c->ScrollHostWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
     Pump();
     double total = 0;
