@@ -4,9 +4,7 @@
 // the repaints it triggers, until the next tick) as a share of the 20 ms
 // period, how far each tick moved, the speed measured against the set one,
 // and whether the block windows followed every move within the same frame.
-#include "container/container_instance.h"
-#include "demo/stand_in_host.h"
-#include "plugin/action_table.h"
+#include "tests/support/dll_page.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,16 +16,18 @@ namespace {
 
 constexpr UINT kWorkMessage = WM_APP + 17;
 
-std::string Content(int blocks, int size) {
-    std::string text = "<Meta>~nVersion=2~n~n";
-    for (int i = 0; i < blocks; ++i)
-        text += "<Block" + std::to_string(i) + ">~nName=B" + std::to_string(i) + "~nKind=1~nBlockSize=" +
-                std::to_string(size) + "~nMinHeight=1~nPad=0,0,0,0~nMargin=0,0~nBorderW=1~nBorder=808080~n~n";
-    return text;
-}
+using pntest::Record;
 
-pn::ContainerInstance* Record(HWND rect) {
-    return rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
+// `blocks` image blocks of `size` pixels with a one-pixel grey border.
+std::string Content(int blocks, int size) {
+    std::vector<pntest::SizedBlock> sized;
+    for (int i = 0; i < blocks; ++i) sized.push_back({"B" + std::to_string(i), size});
+    pn::BlockArray records = pntest::SizedImageBlocks(sized);
+    for (pn::BlockRecord& b : records) {
+        b.BorderW = 1;
+        b.Border = 0x808080;
+    }
+    return pntest::ContentParameter(records);
 }
 
 double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
@@ -98,14 +98,14 @@ std::string KindOf(const MSG& m) {
 
 Result Run(const Scenario& s) {
     Result r;
-    host::StandInHost h;
-    if (!host::StartHost(h)) {
+    const int cols = s.containers == 1 ? 1 : 8;
+    const int w = s.containers == 1 ? 300 : 140, hgt = s.containers == 1 ? 300 : 110;
+    pntest::DllPage page(cols * (w + 10) + 20, ((s.containers + cols - 1) / cols) * (hgt + 10) + 20);
+    if (!page.ready) {
         std::printf("  Panelora.dll could not be loaded\n");
         return r;
     }
-    const int cols = s.containers == 1 ? 1 : 8;
-    const int w = s.containers == 1 ? 300 : 140, hgt = s.containers == 1 ? 300 : 110;
-    h.CreatePage(cols * (w + 10) + 20, ((s.containers + cols - 1) / cols) * (hgt + 10) + 20);
+    host::StandInHost& h = page.h;
     std::vector<pn::ContainerInstance*> records;
     for (int i = 0; i < s.containers; ++i) {
         const std::string name = "R" + std::to_string(i);
@@ -194,11 +194,6 @@ Result Run(const Scenario& s) {
     for (auto& [kind, ms] : r.byKind) ms /= r.ticks ? r.ticks : 1;
     const double span = Seconds(firstTick, lastTick);
     r.measuredSpeed = span > 0 ? static_cast<double>(moved) / span : 0;
-
-    h.Exec(pn::kDestroyAll, {"*"});
-    h.DestroyPage();
-    h.Message(2);
-    h.Unload();
     return r;
 }
 

@@ -1,6 +1,7 @@
 // How pnAutoScroll and pnAutoScrollPause read their speed, flags and pause
 // length.
 #include "actions/auto_scroll_params.h"
+#include "tests/support/case_table.h"
 #include "tests/support/check.h"
 
 #include <clocale>
@@ -10,11 +11,7 @@
 namespace {
 
 void CheckSpeeds(const char* where) {
-    struct Case {
-        const char* name;
-        const wchar_t* text;
-        std::int32_t expected;
-    } cases[] = {
+    const pntest::Case<const wchar_t*, std::int32_t> cases[] = {
         {"slowest", L"0.1", 1},
         {"rounds half up", L"0.15", 2},
         {"quarter", L"0.25", 3},
@@ -45,11 +42,7 @@ void CheckSpeeds(const char* where) {
         {"leading point", L".5", 5},
         {"non-ASCII digit stops", L"1\x0665", 10},
     };
-    for (const auto& c : cases) {
-        const std::int32_t got = pn::AutoSpeedFromText(c.text);
-        ok(got == c.expected, "%s, %s: speed '%s' gives %d, expected %d", where, c.name,
-           pntest::Show(std::wstring(c.text)).c_str(), static_cast<int>(got), static_cast<int>(c.expected));
-    }
+    check_cases_in(where, cases, [](const wchar_t* text) { return pn::AutoSpeedFromText(text); });
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 // Automatic scrolling through _nbExecAction with the real 20 ms thread
 // timer: speed, hidden bars, stop, the shared timer, pauses, looping, and
 // the host's code-2 message and library detach while containers scroll.
-#include "container/container_instance.h"
-#include "demo/stand_in_host.h"
-#include "plugin/action_table.h"
-#include "tests/support/check.h"
+#include "tests/support/dll_page.h"
 #include "tests/support/wine_support.h"
 
 #include <cstdlib>
@@ -16,32 +13,16 @@
 
 namespace {
 
-struct Block {
-    std::string name;
-    int size;
-};
-
-// Image blocks without a picture, padding, margin or border have exactly
-// the size they are given, so every block's place is known in advance.
-std::string Content(const std::vector<Block>& blocks) {
-    std::string text = "<Meta>~nVersion=2~n~n";
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        text += "<Block" + std::to_string(i) + ">~nName=" + blocks[i].name + "~nKind=1~nBlockSize=" +
-                std::to_string(blocks[i].size) + "~nMinHeight=1~nPad=0,0,0,0~nMargin=0,0~nBorderW=0~n~n";
-    return text;
-}
+using pntest::Record;
+using pntest::SizedBlock;
 
 // Four 200-pixel blocks, tops 0, 200, 400, 600: 800 pixels of content.
-const std::vector<Block> kFour = {{"A", 200}, {"B", 200}, {"C", 200}, {"D", 200}};
+const std::vector<SizedBlock> kFour = {{"A", 200}, {"B", 200}, {"C", 200}, {"D", 200}};
 
-std::vector<Block> Many(int count) {
-    std::vector<Block> blocks;
+std::vector<SizedBlock> Many(int count) {
+    std::vector<SizedBlock> blocks;
     for (int i = 0; i < count; ++i) blocks.push_back({"Block" + std::to_string(i), 200});
     return blocks;
-}
-
-pn::ContainerInstance* Record(HWND rect) {
-    return rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
 }
 
 // Counts thread-timer messages (WM_TIMER without a window) while pumping.
@@ -89,32 +70,15 @@ struct TimerWatch {
     }
 };
 
-struct Page {
-    host::StandInHost h;
+struct Page : pntest::TestPage {
     TimerWatch timers;
-    bool ready = false;
 
-    Page() {
-        ready = host::StartHost(h);
-        if (!ok(ready, "Panelora.dll could not be loaded (error %lu)", GetLastError())) return;
-        h.CreatePage(720, 420);
-    }
-    ~Page() {
-        if (!ready) return;
-        h.Exec(pn::kDestroyAll, {"*"});
-        h.DestroyPage();
-        h.Message(2);
-        h.Unload();
-    }
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
+    Page() : TestPage(720, 420) {}
 
     pn::ContainerInstance* Build(const std::string& rect, int x, const std::string& orientation,
-                                 const std::string& bars, const std::vector<Block>& blocks, int height = 300) {
+                                 const std::string& bars, const std::vector<SizedBlock>& blocks, int height = 300) {
         h.AddRectangle(rect, x, 10, 300, height);
-        h.Exec(pn::kCreateContainer, {rect, orientation, bars, "0", "0"});
-        h.Exec(pn::kEditBlocks, {rect, Content(blocks)});
-        return Record(h.Object(rect));
+        return DllPage::Build(rect, orientation, bars, "0", blocks);
     }
     int Start(const std::string& rect, const std::string& speed, const std::string& loop = "0",
               const std::string& hide = "0") {

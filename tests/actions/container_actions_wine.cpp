@@ -61,8 +61,7 @@ TEST(failures_return_0_and_change_nothing) {
         const int got = p.Exec(c.id, c.params);
         ok(got == c.expected, "%s: result %d, expected %d", c.name, got, c.expected);
         ok(!Record(bare) && GetWindow(bare, GW_CHILD) == nullptr, "%s: the bare rectangle got a container", c.name);
-        for (const std::string& call : p.h.calls)
-            ok(call.rfind("Interface", 0) == 0, "%s: unexpected host call '%s'", c.name, call.c_str());
+        ok_calls(c.name, pntest::CallsNotStartingWith(p.h.calls, {"Interface"}), {});
     }
     ok(IsWindowVisible(p.h.page()), "a failed action hid the page");
 

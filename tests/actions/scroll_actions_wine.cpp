@@ -28,8 +28,7 @@ TEST(get_scroll_pos_writes_decimal_text) {
 
     p.h.calls.clear();
     ok(p.Exec(pn::kGetScrollPos, {"R", "", "  "}) == 1, "both names empty returned 0");
-    for (const std::string& call : p.h.calls)
-        ok(call.rfind("SetVar", 0) != 0, "empty names wrote '%s'", call.c_str());
+    ok_calls("empty names", pntest::CallsStartingWith(p.h.calls, {"SetVar"}), {});
 
     ok(p.Exec(pn::kGetScrollPos, {"R", " Down ", "[Across]"}) == 1, "get failed");
     ok(p.h.Variable("[Down]") == "120" && p.h.Variable("[Across]") == "0", "variables Down '%s' Across '%s'",

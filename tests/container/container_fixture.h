@@ -9,7 +9,9 @@
 #include "container/visibility.h"
 #include "demo/stand_in_host.h"
 #include "plugin/module_state.h"
+#include "tests/support/blocks.h"
 #include "tests/support/check.h"
+#include "tests/support/core_host.h"
 #include "tests/support/wine_support.h"
 
 #include <string>
@@ -17,35 +19,6 @@
 #include <vector>
 
 namespace pntest {
-
-inline void ConnectHost() {
-    pn::HostServices& s = pn::Module().Host;
-    s.AddAction = &host::StandInHost::AddActionCallback;
-    s.GetVar = &host::StandInHost::GetVarCallback;
-    s.SetVar = &host::StandInHost::SetVarCallback;
-    s.nbInterface = &host::StandInHost::InterfaceCallback;
-    s.ScriptProcessor = &host::StandInHost::ScriptCallback;
-}
-
-// The parser's defaults for the fields the layout reads.
-inline pn::BlockRecord TextBlock(const std::wstring& rtf = L"{\\rtf1\\ansi Hello}") {
-    pn::BlockRecord b;
-    b.Pad[0] = 10; b.Pad[1] = 8; b.Pad[2] = 10; b.Pad[3] = 8;
-    b.Margin[0] = 0; b.Margin[1] = 8;
-    b.MinHeight = 20;
-    b.Bg = 0xFFFFFF;
-    b.ImgOpacity = 255;
-    b.BgImgOpacity = 255;
-    b.BgImgLayout = 2;
-    b.RTF = rtf;
-    return b;
-}
-
-inline pn::BlockRecord ImageBlock() {
-    pn::BlockRecord b = TextBlock(L"");
-    b.Kind = 1;
-    return b;
-}
 
 // RTF of `count` paragraphs of one short line each.
 inline std::wstring Paragraphs(int count) {
@@ -75,7 +48,7 @@ struct ContainerBox {
     ~ContainerBox() {
         if (c) pn::DestroyContainerInstance(c);
         host.DestroyPage();
-        pn::Module().Host = pn::HostServices{};
+        DisconnectHost();
     }
     ContainerBox(const ContainerBox&) = delete;
     ContainerBox& operator=(const ContainerBox&) = delete;

@@ -2,9 +2,12 @@
 // rectangles, tiling and the clip-box tile range, without windows.
 #include "container/block_scroll.h"
 #include "container/image_geometry.h"
+#include "tests/support/case_table.h"
 #include "tests/support/check.h"
 
 #include <climits>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,29 +153,24 @@ TEST(drawn_bounds) {
 }
 
 TEST(visible_tile_range) {
-    struct Case {
-        const char* name;
-        int start, size;
-        long long count;
-        int lo, hi;
-        long long first, last;
-    } cases[] = {
-        {"clip covers everything", 0, 64, 3, -10, 500, 0, 3},
-        {"clip inside the second tile", 0, 64, 3, 70, 80, 1, 2},
-        {"clip across a tile edge", 0, 64, 3, 60, 70, 0, 2},
-        {"clip ends on a tile edge", 0, 64, 3, 0, 64, 0, 1},
-        {"clip before the area", 100, 10, 5, 0, 50, 0, 0},
-        {"clip after the area", 0, 10, 5, 60, 90, 5, 5},
-        {"empty clip", 0, 10, 5, 20, 20, 2, 2},
-        {"one-pixel tiles of a tall area", 0, 1, 1000000, 500, 520, 500, 520},
-        {"area starting left of the clip", -50, 20, 10, 0, 15, 2, 4},
+    // Input: the area's start, the tile size, the tile count and the clip's
+    // two ends; expected: the first tile and the one past the last.
+    using Span = std::pair<long long, long long>;
+    const pntest::Case<std::tuple<int, int, long long, int, int>, Span> cases[] = {
+        {"clip covers everything", {0, 64, 3, -10, 500}, {0, 3}},
+        {"clip inside the second tile", {0, 64, 3, 70, 80}, {1, 2}},
+        {"clip across a tile edge", {0, 64, 3, 60, 70}, {0, 2}},
+        {"clip ends on a tile edge", {0, 64, 3, 0, 64}, {0, 1}},
+        {"clip before the area", {100, 10, 5, 0, 50}, {0, 0}},
+        {"clip after the area", {0, 10, 5, 60, 90}, {5, 5}},
+        {"empty clip", {0, 10, 5, 20, 20}, {2, 2}},
+        {"one-pixel tiles of a tall area", {0, 1, 1000000, 500, 520}, {500, 520}},
+        {"area starting left of the clip", {-50, 20, 10, 0, 15}, {2, 4}},
     };
-    for (const auto& c : cases) {
-        const pn::TileSpan s = pn::VisibleTiles(c.start, c.size, c.count, c.lo, c.hi);
-        ok(s.First == c.first && s.Last == c.last, "%s: start %d size %d count %lld clip %d..%d: [%lld,%lld), expected [%lld,%lld)",
-           c.name, c.start, c.size, c.count, c.lo, c.hi, static_cast<long long>(s.First),
-           static_cast<long long>(s.Last), c.first, c.last);
-    }
+    check_cases(cases, [](int start, int size, long long count, int lo, int hi) {
+        const pn::TileSpan s = pn::VisibleTiles(start, size, count, lo, hi);
+        return Span{s.First, s.Last};
+    });
 }
 
 TEST(block_scroll_positions) {

@@ -4,6 +4,7 @@
 #include "container/scroll_position.h"
 #include "document/content_loading.h"
 #include "tests/container/container_fixture.h"
+#include "tests/support/call_log.h"
 
 #include <string>
 
@@ -32,17 +33,20 @@ std::string Flags(const pn::ContainerInstance& c) {
     return s;
 }
 
-// The indices the host was told, in order, as "[pnVisibleBlock]" values each
-// followed by its GoSub line.
-std::string Events(const host::StandInHost& h, const std::string& sub) {
-    std::string out;
-    const std::string set = "SetVar [pnVisibleBlock]=";
-    for (std::size_t i = 0; i < h.calls.size(); ++i) {
-        if (h.calls[i].rfind(set, 0) != 0) continue;
-        const bool followed = i + 1 < h.calls.size() && h.calls[i + 1] == "Script GoSub \"" + sub + "\"";
-        out += (out.empty() ? "" : ",") + h.calls[i].substr(set.size()) + (followed ? "" : "(no GoSub)");
+// The calls that tell the host of blocks coming into view.
+pntest::CallLog EventCalls(const host::StandInHost& h) {
+    return pntest::CallsStartingWith(h.calls, {"SetVar [pnVisibleBlock]=", "Script "});
+}
+
+// What the host is told for these indices, in order: "[pnVisibleBlock]" set
+// to the index, then the subroutine run.
+pntest::CallLog Events(std::initializer_list<int> indices, const std::string& sub) {
+    pntest::CallLog calls;
+    for (int i : indices) {
+        calls.push_back("SetVar [pnVisibleBlock]=" + std::to_string(i));
+        calls.push_back("Script GoSub \"" + sub + "\"");
     }
-    return out;
+    return calls;
 }
 
 }  // namespace
@@ -72,7 +76,7 @@ TEST(events_in_index_order_and_again_on_return) {
     box.Load(Strip(6));
     if (!box.c) return;
     ok(box.c->VisibleSub == L"OnVisible", "VisibleSub '%s'", pntest::Show(box.c->VisibleSub).c_str());
-    ok(Events(box.host, "OnVisible") == "0,1", "at load: %s", Events(box.host, "OnVisible").c_str());
+    ok_calls("at load", EventCalls(box.host), Events({0, 1}, "OnVisible"));
 
     box.host.calls.clear();
     SendMessageW(box.scrollHost(), WM_VSCROLL, SB_PAGEDOWN, 0);  // 200: blocks 2 and 3 enter, 0 and 1 leave
@@ -81,7 +85,7 @@ TEST(events_in_index_order_and_again_on_return) {
     SendMessageW(box.scrollHost(), WM_VSCROLL, SB_LINEDOWN, 0);  // 180
     SendMessageW(box.scrollHost(), WM_VSCROLL, SB_PAGEDOWN, 0);  // 380: 4 enters, 1 and 2 leave
     SendMessageW(box.scrollHost(), WM_VSCROLL, SB_PAGEUP, 0);    // 180: 1 and 2 are back
-    ok(Events(box.host, "OnVisible") == "2,3,1,4,5,1,2", "scrolling: %s", Events(box.host, "OnVisible").c_str());
+    ok_calls("scrolling", EventCalls(box.host), Events({2, 3, 1, 4, 5, 1, 2}, "OnVisible"));
 }
 
 TEST(no_event_unless_enabled) {
@@ -102,8 +106,8 @@ TEST(no_event_unless_enabled) {
         box.Load(Strip(3));
         if (!box.c) return;
         SendMessageW(box.scrollHost(), WM_VSCROLL, SB_PAGEDOWN, 0);
-        ok(box.host.scripts.empty() && Events(box.host, "").empty(), "%s: %d scripts, events '%s'", k.name,
-           static_cast<int>(box.host.scripts.size()), Events(box.host, "").c_str());
+        ok(box.host.scripts.empty(), "%s: %d scripts", k.name, static_cast<int>(box.host.scripts.size()));
+        ok_calls(k.name, pntest::CallsStartingWith(box.host.calls, {"SetVar [pnVisibleBlock]="}), {});
         ok(Flags(*box.c) == "011", "%s: flags %s", k.name, Flags(*box.c).c_str());
     }
 }
@@ -138,5 +142,5 @@ TEST(content_loading_reads_the_subroutine) {
     pn::LoadContainerContent(*box.c);
     ok(box.c->BlockCount() == 3 && Flags(*box.c) == "110", "loaded %d blocks, in view %s", box.c->BlockCount(),
        Flags(*box.c).c_str());
-    ok(Events(box.host, "Seen") == "0,1", "events at load: %s", Events(box.host, "Seen").c_str());
+    ok_calls("events at load", EventCalls(box.host), Events({0, 1}, "Seen"));
 }

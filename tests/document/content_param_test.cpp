@@ -1,16 +1,11 @@
 // The one-line parameter form of a content text, and the line-end
 // normalisation that content loading applies before reading.
 #include "document/content_text.h"
+#include "tests/support/case_table.h"
 #include "tests/support/check.h"
 #include "tests/support/literal_content_text.h"
 
 #include <string>
-
-namespace {
-
-std::string Show(const wchar_t* text) { return pntest::Show(std::wstring(text)); }
-
-}  // namespace
 
 TEST(encode_writes_every_line_end_as_tilde_n) {
     const std::wstring got = pn::EncodeContentParameter(L"<Meta>\nVersion=2\n\n<Block0>\nName=A~B\n");
@@ -19,11 +14,7 @@ TEST(encode_writes_every_line_end_as_tilde_n) {
 }
 
 TEST(decoding_rules) {
-    struct Case {
-        const char* name;
-        const wchar_t* parameter;
-        const wchar_t* expected;
-    } cases[] = {
+    const pntest::Case<const wchar_t*, const wchar_t*> cases[] = {
         {"~n and ~N outside the rich text", L"<Block0>~nName=A~NKind=1", L"<Block0>\nName=A\nKind=1"},
         {"~n typed inside the rich text", L"RTF={\\rtf1 a~nb~nc}~n~n<Block1>", L"RTF={\\rtf1 a b c}\n\n<Block1>"},
         {"~N inside the rich text stays", L"RTF={a~Nb}~n~n", L"RTF={a~Nb}\n\n"},
@@ -40,19 +31,11 @@ TEST(decoding_rules) {
         {"no line ends", L"plain", L"plain"},
         {"empty", L"", L""},
     };
-    for (const auto& c : cases) {
-        const std::wstring got = pn::DecodeContentParameter(c.parameter);
-        ok(got == c.expected, "%s: '%s' decodes to '%s', expected '%s'", c.name, Show(c.parameter).c_str(),
-           pntest::Show(got).c_str(), Show(c.expected).c_str());
-    }
+    check_cases(cases, [](const wchar_t* parameter) { return pn::DecodeContentParameter(parameter); });
 }
 
 TEST(loading_normalises_line_ends) {
-    struct Case {
-        const char* name;
-        const wchar_t* text;
-        const wchar_t* expected;
-    } cases[] = {
+    const pntest::Case<const wchar_t*, const wchar_t*> cases[] = {
         {"~n and ~N", L"a~nb~Nc", L"a\nb\nc"},
         {"CR LF and CR", L"a\r\nb\rc\r\r\nd", L"a\nb\nc\n\nd"},
         {"CR before ~n is one line end", L"a\r~nb\r~Nc", L"a\nb\nc"},
@@ -61,11 +44,7 @@ TEST(loading_normalises_line_ends) {
         {"~n still ends an RTF line", L"RTF={a}~nName=b", L"RTF={a}\nName=b"},
         {"rich text on the first line", L"RTF=~N~nx~N", L"RTF=~N\nx\n"},
     };
-    for (const auto& c : cases) {
-        const std::wstring got = pn::NormalizeContentLineEnds(c.text);
-        ok(got == c.expected, "%s: '%s' normalises to '%s', expected '%s'", c.name, Show(c.text).c_str(),
-           pntest::Show(got).c_str(), Show(c.expected).c_str());
-    }
+    check_cases(cases, [](const wchar_t* text) { return pn::NormalizeContentLineEnds(text); });
 }
 
 // The whole road of a content text: written by the editor, stored as a

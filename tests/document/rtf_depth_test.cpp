@@ -1,27 +1,23 @@
 // Flattening of rich text nested too deeply for the RichEdit control.
 #include "document/rtf_depth.h"
+#include "tests/support/case_table.h"
 #include "tests/support/check.h"
 
+#include <string>
+#include <tuple>
+
 TEST(groups_beyond_the_limit_lose_only_their_braces) {
-    struct Case {
-        const char* name;
-        std::wstring in;
-        int limit;
-        std::wstring expected;
-    } cases[] = {
-        {"within the limit", L"{\\rtf1 {\\b bold} {\\i it}}", 2, L"{\\rtf1 {\\b bold} {\\i it}}"},
-        {"one level too deep", L"{\\rtf1 {a{b}c}}", 2, L"{\\rtf1 {abc}}"},
-        {"escaped braces are text", L"{\\rtf1 \\{\\}{x\\\\}}", 1, L"{\\rtf1 \\{\\}x\\\\}"},
-        {"binary data is skipped", L"{\\rtf1 {\\bin3 {{{}x}", 1, L"{\\rtf1 \\bin3 {{{x}"},
-        {"binary length past the end", L"{\\bin99 {{", 0, L"\\bin99 {{"},
-        {"unbalanced closers", L"}}{a}", 1, L"}}{a}"},
-        {"empty", L"", 1, L""},
+    // Input: the rich text and the depth limit.
+    const pntest::Case<std::tuple<std::wstring, int>, std::wstring> cases[] = {
+        {"within the limit", {L"{\\rtf1 {\\b bold} {\\i it}}", 2}, L"{\\rtf1 {\\b bold} {\\i it}}"},
+        {"one level too deep", {L"{\\rtf1 {a{b}c}}", 2}, L"{\\rtf1 {abc}}"},
+        {"escaped braces are text", {L"{\\rtf1 \\{\\}{x\\\\}}", 1}, L"{\\rtf1 \\{\\}x\\\\}"},
+        {"binary data is skipped", {L"{\\rtf1 {\\bin3 {{{}x}", 1}, L"{\\rtf1 \\bin3 {{{x}"},
+        {"binary length past the end", {L"{\\bin99 {{", 0}, L"\\bin99 {{"},
+        {"unbalanced closers", {L"}}{a}", 1}, L"}}{a}"},
+        {"empty", {L"", 1}, L""},
     };
-    for (const Case& c : cases) {
-        const std::wstring got = pn::LimitRtfGroupDepth(c.in, c.limit);
-        ok(got == c.expected, "%s: '%s' gave '%s', expected '%s'", c.name, pntest::Show(c.in).c_str(),
-           pntest::Show(got).c_str(), pntest::Show(c.expected).c_str());
-    }
+    check_cases(cases, [](const std::wstring& rtf, int limit) { return pn::LimitRtfGroupDepth(rtf, limit); });
 }
 
 TEST(a_very_deep_document_keeps_its_text) {

@@ -1,18 +1,16 @@
 // How the parameter dialogs read stored parameters into their initial choices
 // and turn field text into the parameter texts they write.
 #include "editors/dialog_values.h"
+#include "tests/support/case_table.h"
 #include "tests/support/check.h"
 
 #include <string>
+#include <tuple>
 
 using pntest::Show;
 
 TEST(speed_is_clamped_and_written_with_one_decimal) {
-    struct Case {
-        const char* name;
-        const wchar_t* field;
-        const wchar_t* expected;
-    } cases[] = {
+    const pntest::Case<const wchar_t*, const wchar_t*> cases[] = {
         {"above the maximum", L"12", L"7.0"},
         {"zero", L"0", L"0.1"},
         {"a word", L"fast", L"0.1"},
@@ -37,33 +35,22 @@ TEST(speed_is_clamped_and_written_with_one_decimal) {
         {"infinity is not a number", L"inf", L"0.1"},
         {"NaN is not a number", L"nan", L"0.1"},
     };
-    for (const auto& c : cases) {
-        const std::wstring got = pn::SpeedParameterText(c.field);
-        ok(got == c.expected, "%s: speed '%s' wrote '%s', expected '%s'", c.name, Show(std::wstring(c.field)).c_str(),
-           Show(got).c_str(), Show(std::wstring(c.expected)).c_str());
-    }
+    check_cases(cases, [](const wchar_t* field) { return pn::SpeedParameterText(field); });
 }
 
 TEST(width_and_gap_fields_are_limited) {
-    struct Case {
-        const char* name;
-        const wchar_t* field;
-        int lo, hi, expected;
-    } cases[] = {
-        {"width above 100", L"250", 0, pn::kMaxScrollbarWidth, 100},
-        {"width in range with spaces", L"  17  ", 0, pn::kMaxScrollbarWidth, 17},
-        {"width with trailing letters", L"12px", 0, pn::kMaxScrollbarWidth, 12},
-        {"width not a number", L"wide", 0, pn::kMaxScrollbarWidth, 0},
-        {"width in hexadecimal", L"$20", 0, pn::kMaxScrollbarWidth, 32},
-        {"gap negative", L"-4", 0, pn::kMaxBlockGap, 0},
-        {"gap above 200", L"500", 0, pn::kMaxBlockGap, 200},
-        {"gap whose low 32 bits are negative", L"4294967295", 0, pn::kMaxBlockGap, 0},
+    // Input: the field's text and the limits.
+    const pntest::Case<std::tuple<const wchar_t*, int, int>, int> cases[] = {
+        {"width above 100", {L"250", 0, pn::kMaxScrollbarWidth}, 100},
+        {"width in range with spaces", {L"  17  ", 0, pn::kMaxScrollbarWidth}, 17},
+        {"width with trailing letters", {L"12px", 0, pn::kMaxScrollbarWidth}, 12},
+        {"width not a number", {L"wide", 0, pn::kMaxScrollbarWidth}, 0},
+        {"width in hexadecimal", {L"$20", 0, pn::kMaxScrollbarWidth}, 32},
+        {"gap negative", {L"-4", 0, pn::kMaxBlockGap}, 0},
+        {"gap above 200", {L"500", 0, pn::kMaxBlockGap}, 200},
+        {"gap whose low 32 bits are negative", {L"4294967295", 0, pn::kMaxBlockGap}, 0},
     };
-    for (const auto& c : cases) {
-        const int got = pn::ClampedNumber(c.field, c.lo, c.hi);
-        ok(got == c.expected, "%s: '%s' limited to %d..%d gave %d, expected %d", c.name,
-           Show(std::wstring(c.field)).c_str(), c.lo, c.hi, got, c.expected);
-    }
+    check_cases(cases, [](const wchar_t* field, int lo, int hi) { return pn::ClampedNumber(field, lo, hi); });
 }
 
 TEST(stored_keywords_pick_the_initial_choice) {

@@ -2,6 +2,7 @@
 // controls' values and a record, opacity fields, list texts, path variables.
 #include "editors/editor_values.h"
 #include "editors/editor_control_ids.h"
+#include "tests/support/case_table.h"
 #include "tests/support/check.h"
 
 #include <map>
@@ -253,11 +254,7 @@ TEST(path_variables_are_resolved_a_bounded_number_of_times) {
         auto it = vars.find(name);
         return it == vars.end() ? std::wstring() : it->second;
     };
-    struct Case {
-        const char* name;
-        const wchar_t* path;
-        const wchar_t* expected;
-    } cases[] = {
+    const pntest::Case<const wchar_t*, const wchar_t*> cases[] = {
         {"plain", L"pic.png", L"pic.png"},
         {"variable", L"[Folder]\\pic.png", L"C:\\pics\\pic.png"},
         {"value naming another", L"[Chain]\\a.png", L"C:\\pics\\sub\\a.png"},
@@ -266,22 +263,14 @@ TEST(path_variables_are_resolved_a_bounded_number_of_times) {
         {"closing before opening", L"a]b[c", L"a]b[c"},
         {"names itself", L"[Self].png", L"[Self].png"},
     };
-    for (const auto& c : cases) {
-        const std::wstring got = pn::ResolvePathVariables(c.path, lookup);
-        ok(got == c.expected, "%s: '%s' gave '%s', expected '%s'", c.name, pntest::Show(std::wstring(c.path)).c_str(),
-           pntest::Show(got).c_str(), pntest::Show(std::wstring(c.expected)).c_str());
-    }
+    check_cases(cases, [&](const wchar_t* path) { return pn::ResolvePathVariables(path, lookup); });
     // A value that doubles itself must stop growing, not exhaust memory.
     const std::wstring doubled = pn::ResolvePathVariables(L"[Twice]", lookup);
     ok(doubled.size() <= 4096, "self-doubling value grew to %zu characters", doubled.size());
 }
 
 TEST(stored_rtf_is_one_line_with_the_same_meaning) {
-    struct Case {
-        const char* name;
-        const wchar_t* rtf;
-        const wchar_t* expected;
-    } cases[] = {
+    const pntest::Case<const wchar_t*, const wchar_t*> cases[] = {
         {"between groups the break is dropped", L"{\\rtf1{\\fonttbl{\\f0 Arial;}}\r\n{\\colortbl;}\r\n\\pard x}",
          L"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;}\\pard x}"},
         {"after a control word it still ends the word", L"\\par\r\nHello", L"\\par Hello"},
@@ -292,11 +281,7 @@ TEST(stored_rtf_is_one_line_with_the_same_meaning) {
         {"lone CR and LF", L"a\rb\nc", L"abc"},
         {"trailing NULs from the stream", L"{\\rtf1 x}\r\n", L"{\\rtf1 x}"},
     };
-    for (const auto& c : cases) {
-        const std::wstring got = pn::RtfOnOneLine(c.rtf);
-        ok(got == c.expected, "%s: '%s' gave '%s', expected '%s'", c.name, pntest::Show(std::wstring(c.rtf)).c_str(),
-           pntest::Show(got).c_str(), pntest::Show(std::wstring(c.expected)).c_str());
-    }
+    check_cases(cases, [](const wchar_t* rtf) { return pn::RtfOnOneLine(rtf); });
     const std::wstring withNul(L"{\\rtf1 x}\0\0", 11);
     ok(pn::RtfOnOneLine(withNul) == L"{\\rtf1 x}", "NULs kept: '%s'", pntest::Show(pn::RtfOnOneLine(withNul)).c_str());
 }

@@ -1,6 +1,7 @@
 // The plug-in as the host sees it: Panelora.dll loaded by name, its entry
 // points and the actions it registers.
 #include "demo/stand_in_host.h"
+#include "tests/support/call_log.h"
 #include "tests/support/check.h"
 
 #include <string>
@@ -116,7 +117,8 @@ TEST(registers_nothing_without_add_action) {
     if (!ok(h.Load(L"Panelora.dll"), "LoadLibrary failed")) return;
     h.Init(nullptr);
     ok(h.RegisterPlugIn(false, true) == 0, "_nbRegisterPlugIn without AddAction did not return 0");
-    ok(h.actions.empty() && h.calls.empty(), "%zu callbacks without AddAction", h.calls.size());
+    ok(h.actions.empty(), "%zu actions registered without AddAction", h.actions.size());
+    ok_calls("callbacks without AddAction", h.calls, {});
     h.Unload();
 }
 

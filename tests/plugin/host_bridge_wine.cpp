@@ -4,23 +4,14 @@
 #include "plugin/host_bridge.h"
 #include "plugin/module_state.h"
 #include "plugin/trace.h"
+#include "tests/support/call_log.h"
 #include "tests/support/check.h"
+#include "tests/support/core_host.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-void Connect(host::StandInHost&) {
-    pn::HostServices& s = pn::Module().Host;
-    s.AddAction = &host::StandInHost::AddActionCallback;
-    s.GetVar = &host::StandInHost::GetVarCallback;
-    s.SetVar = &host::StandInHost::SetVarCallback;
-    s.nbInterface = &host::StandInHost::InterfaceCallback;
-    s.ScriptProcessor = &host::StandInHost::ScriptCallback;
-}
-
-void Disconnect() { pn::Module().Host = pn::HostServices{}; }
 
 bool IsLiveGlobal(const void* p) { return GlobalFlags(GlobalHandle(p)) != GMEM_INVALID_HANDLE; }
 
@@ -28,7 +19,7 @@ bool IsLiveGlobal(const void* p) { return GlobalFlags(GlobalHandle(p)) != GMEM_I
 
 TEST(variable_names_are_bracketed_once) {
     host::StandInHost h;
-    Connect(h);
+    pntest::ConnectHost();
     pn::SetHostVar(L"Answer", L"1");
     ok(h.Variable("[Answer]") == "1", "unbracketed name set '%s'", h.Variable("[Answer]").c_str());
     pn::SetHostVar(L"[Answer]", L"2");
@@ -41,22 +32,22 @@ TEST(variable_names_are_bracketed_once) {
     ok(pn::GetHostVar(L"Answer") == L"2", "GetHostVar of a set variable");
     ok(pn::GetHostVar(L"Nobody") == L"", "GetHostVar of an unanswered variable is not empty");
     ok(!h.calls.empty() && h.calls.back() == "GetVar [Nobody]", "last call '%s'", h.calls.back().c_str());
-    Disconnect();
+    pntest::DisconnectHost();
 }
 
 TEST(missing_services_do_nothing) {
     host::StandInHost h;
-    Disconnect();
+    pntest::DisconnectHost();
     pn::SetHostVar(L"x", L"1");
     pn::RunHostScript(L"GoSub \"Sub\"");
     ok(pn::GetHostVar(L"x").empty(), "GetHostVar without GetVar");
     ok(pn::GetObjectHWND(L"Rect1") == nullptr, "GetObjectHWND without nbInterface");
-    ok(h.calls.empty(), "%zu host calls without registered services", h.calls.size());
+    ok_calls("without registered services", h.calls, {});
 }
 
 TEST(ansi_conversion_uses_the_default_character) {
     host::StandInHost h;
-    Connect(h);
+    pntest::ConnectHost();
     // U+4E2D has no counterpart (and no best fit) in the Western code pages;
     // é does exist in them.
     pn::SetHostVar(L"v", L"a\x4E2D" L"b\xE9");
@@ -67,12 +58,12 @@ TEST(ansi_conversion_uses_the_default_character) {
        static_cast<unsigned char>(value[3]));
     pn::RunHostScript(L"GoSub \"\x4E2D\"");
     ok(!h.scripts.empty() && h.scripts.back() == "GoSub \"?\"", "script line '%s'", h.scripts.back().c_str());
-    Disconnect();
+    pntest::DisconnectHost();
 }
 
 TEST(object_lookup_in_both_answer_styles) {
     host::StandInHost h;
-    Connect(h);
+    pntest::ConnectHost();
     h.CreatePage(300, 200);
     HWND rect = h.AddRectangle("RectangleOne", 10, 10, 100, 80);
 
@@ -83,7 +74,7 @@ TEST(object_lookup_in_both_answer_styles) {
     h.lookupStyle = host::LookupStyle::OwnBuffer;
     ok(pn::GetObjectHWND(L"RectangleOne") == rect, "own-buffer answer");
     ok(pn::GetObjectHWND(L"NoSuchRectangle") == nullptr, "unknown name (own buffer)");
-    Disconnect();
+    pntest::DisconnectHost();
 }
 
 // The host that answers in its own buffer keeps the plug-in's name buffer:
@@ -119,7 +110,7 @@ TEST(lookup_buffer_ownership) {
     g_ownStyle = false;
     ok(reinterpret_cast<UINT_PTR>(pn::GetObjectHWND(L"SomeLongerName")) == 4660, "decimal answer written over");
     ok(!IsLiveGlobal(g_seenName), "the plug-in kept its own buffer after the host wrote over it");
-    Disconnect();
+    pntest::DisconnectHost();
 }
 
 namespace {
@@ -149,7 +140,7 @@ TEST(write_param_string_replaces_cells) {
 
 TEST(subroutine_names_that_could_escape_the_quotes_are_not_sent) {
     host::StandInHost h;
-    Connect(h);
+    pntest::ConnectHost();
     struct Case {
         const wchar_t* name;
         bool sent;
@@ -167,7 +158,6 @@ TEST(subroutine_names_that_could_escape_the_quotes_are_not_sent) {
     }
     h.calls.clear();
     pn::CallHostSubroutine(L"[pnClickedBlock]", L"Logo", L"OpenLogo");
-    ok(h.calls.size() == 2 && h.calls[0] == "SetVar [pnClickedBlock]=Logo" && h.calls[1] == "Script GoSub \"OpenLogo\"",
-       "call sequence '%s' / '%s'", h.calls.empty() ? "" : h.calls[0].c_str(), h.calls.size() < 2 ? "" : h.calls[1].c_str());
-    Disconnect();
+    ok_calls("OpenLogo", h.calls, {"SetVar [pnClickedBlock]=Logo", "Script GoSub \"OpenLogo\""});
+    pntest::DisconnectHost();
 }

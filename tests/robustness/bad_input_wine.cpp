@@ -10,6 +10,7 @@
 #include "document/content_text.h"
 #include "plugin/action_table.h"
 #include "tests/container/png_writer.h"
+#include "tests/support/blocks.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
@@ -62,12 +63,6 @@ struct Page {
     }
 };
 
-pn::BlockRecord TextBlock(int index, const std::wstring& rtf) {
-    pn::BlockRecord b = pn::DefaultBlock(index);
-    b.RTF = rtf;
-    return b;
-}
-
 }  // namespace
 
 TEST(large_content_texts_load_and_stay_responsive) {
@@ -83,7 +78,7 @@ TEST(large_content_texts_load_and_stay_responsive) {
     paragraph += L"}";
     pn::BlockArray big;
     for (int i = 0; i < 500; ++i) {
-        big.push_back(TextBlock(i, paragraph));
+        big.push_back(pntest::TextBlock(paragraph, i));
         if (i % 25 != 0) big.back().Kind = 1;
     }
     const std::wstring bigText = pn::SerializeContentText(big);
@@ -134,7 +129,7 @@ TEST(broken_rich_text_loads_as_a_text_block) {
     for (const Case& k : cases) {
         std::printf("  %s\n", k.name);
         std::fflush(stdout);
-        pn::BlockArray blocks{TextBlock(0, k.rtf), TextBlock(1, L"{\\rtf1\\ansi after}")};
+        pn::BlockArray blocks{pntest::TextBlock(k.rtf, 0), pntest::TextBlock(L"{\\rtf1\\ansi after}", 1)};
         const std::wstring text = pn::SerializeContentText(blocks);
         ok(page.Load(text) == 1, "%s: not loaded", k.name);
         const pn::ContainerInstance* c = page.container();
