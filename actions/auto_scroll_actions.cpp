@@ -5,7 +5,7 @@
 #include "container/auto_scroll.h"
 #include "container/auto_scroll_step.h"
 #include "container/registry.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <algorithm>
 

@@ -2,14 +2,14 @@
 
 #include "actions/action_params.h"
 #include "actions/param_rules.h"
+#include "container/content_loading.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
-#include "document/content_loading.h"
 #include "document/content_text.h"
-#include "plugin/module_state.h"
-#include "plugin/trace.h"
+#include "host/module_state.h"
+#include "host/trace.h"
 
 #include <cstdint>
 

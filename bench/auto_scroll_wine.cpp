@@ -6,7 +6,7 @@
 // and whether the block windows followed every move within the same frame.
 #include "container/container_instance.h"
 #include "demo/stand_in_host.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 
 #include <algorithm>
 #include <cstdio>

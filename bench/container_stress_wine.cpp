@@ -2,9 +2,9 @@
 // blocks, destroy it. Prints the window, property, USER and GDI object
 // counts and the process's memory before and after, and fails when any of
 // them has not come back within the stated bound.
+#include "container/content_loading.h"
 #include "container/registry.h"
 #include "demo/stand_in_host.h"
-#include "document/content_loading.h"
 
 #include <windows.h>
 #include <psapi.h>

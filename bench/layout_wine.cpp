@@ -2,11 +2,11 @@
 // the load time (content text to laid-out windows), the time of one wheel
 // notch (the message and the repaint it causes), and the ratio of the
 // notch at 1,000 blocks to the notch at 10.
+#include "container/content_loading.h"
+#include "container/layout.h"
 #include "container/registry.h"
 #include "demo/stand_in_host.h"
-#include "container/layout.h"
-#include "document/content_loading.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "document/content_loading.h"
+#include "container/content_loading.h"
 
 #include "container/layout.h"
 #include "container/registry.h"

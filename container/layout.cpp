@@ -2,7 +2,7 @@
 
 #include "container/scroll_geometry.h"
 #include "container/window_names.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <richedit.h>
 

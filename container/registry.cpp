@@ -6,7 +6,7 @@
 #include "container/scroll_host.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <algorithm>
 #include <new>

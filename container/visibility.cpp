@@ -3,8 +3,8 @@
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "document/text_values.h"
-#include "plugin/host_bridge.h"
-#include "plugin/module_state.h"
+#include "host/host_bridge.h"
+#include "host/module_state.h"
 
 #include <algorithm>
 #include <string>

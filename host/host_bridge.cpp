@@ -1,9 +1,9 @@
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 #include "document/text_values.h"
-#include "plugin/module_state.h"
-#include "plugin/script_names.h"
-#include "plugin/trace.h"
+#include "host/module_state.h"
+#include "host/script_names.h"
+#include "host/trace.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "container/container_instance.h"
 #include "demo/stand_in_host.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 

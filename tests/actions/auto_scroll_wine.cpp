@@ -3,7 +3,7 @@
 // the host's code-2 message and library detach while containers scroll.
 #include "container/container_instance.h"
 #include "demo/stand_in_host.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 

@@ -1,12 +1,12 @@
 // Containers on host rectangles: creation, the rectangle subclass and its
 // private commands, lookup, and teardown that leaves the host's windows as
 // they were. Calls panelora_core directly on a stand-in host's page.
+#include "container/content_loading.h"
 #include "container/rect_subclass.h"
 #include "container/registry.h"
 #include "container/window_names.h"
 #include "demo/stand_in_host.h"
-#include "document/content_loading.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 

@@ -1,8 +1,8 @@
 // Visible-block tracking under Wine: strict edges, several blocks entering in
 // one update in index order, a block that leaves and returns, and the event
 // only when the author has named a subroutine in "[pnVisibleSub]".
+#include "container/content_loading.h"
 #include "container/scroll_host.h"
-#include "document/content_loading.h"
 #include "tests/container/container_fixture.h"
 
 #include <string>

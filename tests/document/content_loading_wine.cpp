@@ -1,9 +1,9 @@
 // Loading a container's blocks from its content text into real windows, and
 // removing a block through the text. Calls panelora_core directly on a
 // stand-in host's page.
+#include "container/content_loading.h"
 #include "container/registry.h"
 #include "demo/stand_in_host.h"
-#include "document/content_loading.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 

@@ -8,7 +8,7 @@
 #include "editors/block_editor.h"
 #include "editors/block_editor_controls.h"
 #include "editors/format_toolbar.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
