@@ -89,19 +89,13 @@ int pnEditBlocks(ParamArray params) {
         c = nullptr;
     }
     if (c) {
-        // Clearing must not cost the container the settings pnCreateContainer gave it.
-        const std::int32_t orientation = c->Orientation;
-        const std::int32_t mode = c->ScrollbarMode;
         ClearContainerBlocks(*c);
-        c->ContentText = text;
-        c->Orientation = orientation;
-        c->ScrollbarMode = mode;
     } else {
         c = CreateContainerInstance(rect, text);
         if (!c) return 0;
     }
     c->RectName = name;
-    LoadContainerContent(*c);
+    LoadContainerContent(*c, text);
     return 1;
 }
 

@@ -101,7 +101,7 @@ bool Cycle(HWND rect, const std::wstring& content) {
     pn::ContainerInstance* c = pn::CreateContainerInstance(rect, content);
     if (!c) return false;
     DWORD t1 = GetTickCount();
-    pn::LoadContainerContent(*c);
+    pn::LoadContainerContent(*c, content);
     const bool loaded = c->BlockCount() == 20;
     DWORD t2 = GetTickCount();
     pn::DestroyContainerInstance(c);

@@ -49,11 +49,11 @@ Figures Measure(HWND rect, int blocks) {
     if (!c) return f;
     c->ScrollbarMode = 2;
     c->BlockGap = 8;
-    c->ContentText = Content(blocks);
+    const std::wstring content = Content(blocks);
     Pump();
 
     const double start = Now();
-    pn::LoadContainerContent(*c);
+    pn::LoadContainerContent(*c, content);
     UpdateWindow(c->ScrollHostWnd);
     f.loadMs = Now() - start;
     Pump();

@@ -68,7 +68,7 @@ int LiveSlots() {
 
 pn::ContainerInstance* CreateLoaded(HWND rect, const wchar_t* content = kThreeBlocks) {
     pn::ContainerInstance* c = pn::CreateContainerInstance(rect, content);
-    if (c) pn::LoadContainerContent(*c);
+    if (c) pn::LoadContainerContent(*c, content);
     return c;
 }
 

@@ -56,7 +56,7 @@ struct Page {
         rect = host.AddRectangle("Box", 10, 10, 300, 400, rectColor);
         pntest::Pump(20);
         c = pn::CreateContainerInstance(rect, content);
-        if (c) pn::LoadContainerContent(*c);
+        if (c) pn::LoadContainerContent(*c, content);
         SetForegroundWindow(page);
         UpdateWindow(page);
         pntest::Pump(50);
