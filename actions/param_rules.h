@@ -4,8 +4,6 @@
 // with the system's locale-aware lower-casing).
 #pragma once
 
-#include "document/block_record.h"
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -40,10 +38,6 @@ enum class ScrollAxis { Vertical, Horizontal };
 // always within 0 ... limit. The other axis's keywords read as 0.
 std::int32_t ScrollTarget(ScrollAxis axis, std::wstring_view keyword, std::int32_t current, std::int32_t limit,
                           std::int32_t client);
-
-// The first block, in array order, whose Name is exactly the text; otherwise
-// the text's integer value when it is a valid index; otherwise -1.
-int FindBlockIndex(const BlockArray& blocks, std::wstring_view text);
 
 // What navigation knows of a block: where it starts along the container's
 // orientation and whether it is hidden.

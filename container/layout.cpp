@@ -2,6 +2,7 @@
 
 #include "container/scroll_geometry.h"
 #include "container/window_names.h"
+#include "document/text_values.h"
 #include "host/module_state.h"
 
 #include <richedit.h>

@@ -4,6 +4,7 @@
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "container/visibility.h"
+#include "document/text_values.h"
 
 #include <cstdint>
 
