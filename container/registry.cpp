@@ -32,11 +32,6 @@ RegistryState& Registry() {
     return state;
 }
 
-bool IsRegistered(const ContainerInstance* c) {
-    const auto& slots = Registry().slots;
-    return c && std::find(slots.begin(), slots.end(), c) != slots.end();
-}
-
 bool RegistryEmpty() {
     const auto& slots = Registry().slots;
     return std::all_of(slots.begin(), slots.end(), [](const ContainerInstance* c) { return c == nullptr; });
@@ -318,6 +313,11 @@ void PumpPendingMessages(int limit) {
 }
 
 const std::vector<ContainerInstance*>& RegistrySlots() { return Registry().slots; }
+
+bool IsRegistered(const ContainerInstance* c) {
+    const auto& slots = Registry().slots;
+    return c && std::find(slots.begin(), slots.end(), c) != slots.end();
+}
 
 int LiveContainerCount() { return Registry().liveCount; }
 
