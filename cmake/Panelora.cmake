@@ -78,7 +78,7 @@ function(panelora_layer layer)
                      COMMAND ${CMAKE_COMMAND} -DROOT=${PANELORA_ROOT} -DLAYER=${layer} -DALLOWED=${allowed}
                              -DLAYERS=${layers} -DSTAMP=${stamp} -P ${PANELORA_ROOT}/cmake/layer_check.cmake
                      DEPENDS ${checked} ${PANELORA_ROOT}/cmake/layer_check.cmake
-                     COMMENT "Checking that ${layer}/ includes no layer above it"
+                     COMMENT "Checking the includes of ${layer}/"
                      VERBATIM)
   add_custom_target(panelora_${layer}_includes ALL DEPENDS ${stamp})
 
@@ -105,6 +105,24 @@ function(panelora_layer layer)
   # again with other options.
   list(TRANSFORM ARG_PORTABLE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   set_property(TARGET ${target} PROPERTY PANELORA_PORTABLE_SOURCES ${ARG_PORTABLE})
+endfunction()
+
+# Panelora.dll: the exported wrappers over the plugin layer. Called from the
+# top directory, because the linker derives the DLL's preferred load address
+# from the output path it is given, relative to the defining directory.
+function(panelora_define_dll)
+  add_library(Panelora SHARED ${PANELORA_ROOT}/plugin/exports.cpp ${PANELORA_ROOT}/plugin/exports.def
+                              ${PANELORA_ROOT}/plugin/version.rc)
+  panelora_target_defaults(Panelora)
+  add_dependencies(Panelora panelora_plugin_includes)
+  target_link_libraries(Panelora PRIVATE panelora_plugin)
+  set_target_properties(Panelora PROPERTIES PREFIX "" OUTPUT_NAME Panelora
+                                            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  panelora_static_runtime(Panelora)
+  if(MINGW)
+    # stdcall names stay undecorated in the export table.
+    target_link_options(Panelora PRIVATE -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp)
+  endif()
 endfunction()
 
 # A program for 32-bit Windows that lives next to Panelora.dll.
