@@ -3,6 +3,7 @@
 #include "actions/param_rules.h"
 #include "container/registry.h"
 #include "container/window_names.h"
+#include "document/block_record.h"
 #include "document/text_values.h"
 
 namespace pn {

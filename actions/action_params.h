@@ -3,7 +3,7 @@
 #pragma once
 
 #include "container/container_instance.h"
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 #include <string>
 

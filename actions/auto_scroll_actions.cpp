@@ -3,7 +3,7 @@
 #include "actions/action_params.h"
 #include "actions/auto_scroll_params.h"
 #include "container/auto_scroll.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <cstdint>
 

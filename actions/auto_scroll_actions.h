@@ -1,7 +1,7 @@
 // pnAutoScroll, pnAutoScrollStop and pnAutoScrollPause.
 #pragma once
 
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace pn {
 

@@ -8,11 +8,10 @@
 
 namespace pn {
 
-// The speed text (trimmed) as a single-precision number. "+Infinity",
-// "-Infinity" and "NaN" in any case give those values; any other text is
-// read as far as it forms a decimal number (leading white space, a sign, a
-// point and an exponent allowed); a text without a number gives 0.
-float ReadSpeedValue(std::wstring_view text);
+// The speed parameter (trimmed) as a single-precision number. "+Infinity",
+// "-Infinity" and "NaN" in any case give those values; any other text reads
+// with ReadSpeed (document/text_values.h).
+float ReadSpeedParameter(std::wstring_view text);
 
 // The stored speed, in tenths of a pixel per tick: the speed brought into
 // 0.1 ... 7.0 (not a number counts as 0.1), times ten, rounded half up.

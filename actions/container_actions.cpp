@@ -2,15 +2,15 @@
 
 #include "actions/action_params.h"
 #include "actions/param_rules.h"
+#include "container/content_loading.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_position.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
-#include "document/content_loading.h"
 #include "document/content_text.h"
-#include "plugin/module_state.h"
-#include "plugin/trace.h"
+#include "host/module_state.h"
+#include "host/trace.h"
 
 #include <cstdint>
 
@@ -81,19 +81,13 @@ int pnEditBlocks(ParamArray params) {
         c = nullptr;
     }
     if (c) {
-        // Clearing must not cost the container the settings pnCreateContainer gave it.
-        const std::int32_t orientation = c->Orientation;
-        const std::int32_t mode = c->ScrollbarMode;
         ClearContainerBlocks(*c);
-        c->ContentText = text;
-        c->Orientation = orientation;
-        c->ScrollbarMode = mode;
     } else {
         c = CreateContainerInstance(rect, text);
         if (!c) return 0;
     }
     c->RectName = name;
-    LoadContainerContent(*c);
+    LoadContainerContent(*c, text);
     return 1;
 }
 

@@ -1,7 +1,7 @@
 // The actions that create, fill, change, destroy or show containers.
 #pragma once
 
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace pn {
 

@@ -3,7 +3,7 @@
 #include "actions/auto_scroll_actions.h"
 #include "actions/container_actions.h"
 #include "actions/scroll_actions.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 
 namespace pn {
 

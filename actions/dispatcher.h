@@ -1,7 +1,7 @@
 // Runs one action of a publication's script.
 #pragma once
 
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace pn {
 

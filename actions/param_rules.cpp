@@ -22,14 +22,6 @@ std::int32_t BlockGapFromText(std::wstring_view text) {
     return std::clamp(ReadNumber(text), 0, 200);
 }
 
-int FindBlockIndex(const BlockArray& blocks, std::wstring_view text) {
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        if (blocks[i].Name == text) return static_cast<int>(i);
-    const std::int32_t n = ReadNumber(text);
-    if (n >= 0 && static_cast<std::size_t>(n) < blocks.size()) return n;
-    return -1;
-}
-
 int NextBlockTarget(const std::vector<NavStop>& stops, std::int32_t position) {
     const std::int64_t beyond = static_cast<std::int64_t>(position) + kNavigationTolerance;
     int firstVisible = -1;

@@ -5,8 +5,6 @@
 // with the system's locale-aware lower-casing).
 #pragma once
 
-#include "document/block_record.h"
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -25,10 +23,6 @@ std::int32_t ScrollbarModeFromKeyword(std::wstring_view keyword);
 std::int32_t ScrollbarSizeFromText(std::wstring_view text);
 // The gap parameter (trimmed text): empty gives 8; limited to 0 ... 200.
 std::int32_t BlockGapFromText(std::wstring_view text);
-
-// The first block, in array order, whose Name is exactly the text; otherwise
-// the text's integer value when it is a valid index; otherwise -1.
-int FindBlockIndex(const BlockArray& blocks, std::wstring_view text);
 
 // What navigation knows of a block: where it starts along the container's
 // orientation and whether it is hidden.

@@ -2,7 +2,7 @@
 // block by block.
 #pragma once
 
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace pn {
 

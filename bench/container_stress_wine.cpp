@@ -2,9 +2,9 @@
 // blocks, destroy it. Prints the window, property, USER and GDI object
 // counts and the process's memory before and after, and fails when any of
 // them has not come back within the stated bound.
+#include "container/content_loading.h"
 #include "container/registry.h"
 #include "demo/stand_in_host.h"
-#include "document/content_loading.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -101,7 +101,7 @@ bool Cycle(HWND rect, const std::wstring& content) {
     pn::ContainerInstance* c = pn::CreateContainerInstance(rect, content);
     if (!c) return false;
     DWORD t1 = GetTickCount();
-    pn::LoadContainerContent(*c);
+    pn::LoadContainerContent(*c, content);
     const bool loaded = c->BlockCount() == 20;
     DWORD t2 = GetTickCount();
     pn::DestroyContainerInstance(c);

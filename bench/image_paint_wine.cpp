@@ -8,7 +8,7 @@
 #include "container/registry.h"
 #include "container/text_windows.h"
 #include "demo/stand_in_host.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <windows.h>
 

@@ -2,12 +2,12 @@
 // the load time (content text to laid-out windows), the time of one wheel
 // notch (the message and the repaint it causes), and the ratio of the
 // notch at 1,000 blocks to the notch at 10.
+#include "container/content_loading.h"
+#include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_position.h"
 #include "demo/stand_in_host.h"
-#include "container/layout.h"
-#include "document/content_loading.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <windows.h>
 
@@ -50,11 +50,11 @@ Figures Measure(HWND rect, int blocks) {
     if (!c) return f;
     c->ScrollbarMode = 2;
     c->BlockGap = 8;
-    c->ContentText = Content(blocks);
+    const std::wstring content = Content(blocks);
     Pump();
 
     const double start = Now();
-    pn::LoadContainerContent(*c);
+    pn::LoadContainerContent(*c, content);
     UpdateWindow(c->ScrollHostWnd);
     f.loadMs = Now() - start;
     Pump();

@@ -6,7 +6,7 @@
 // growth per run, and exits with 1 when a figure grew beyond its bound.
 //   bench_page_resources_wine.exe [--runs N] [--editor-runs N]
 #include "demo/stand_in_host.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 
 #include <windows.h>
 #include <psapi.h>

@@ -17,19 +17,6 @@ if(NOT WIN32 AND PANELORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Each subsystem folder names its sources: PORTABLE ones are window-free and build
-# natively too; WIN32 ones need the Windows API.
-#   panelora_sources(PORTABLE a.cpp ... WIN32 b.cpp ...)
-function(panelora_sources)
-  cmake_parse_arguments(ARG "" "" "PORTABLE;WIN32" ${ARGN})
-  foreach(file IN LISTS ARG_PORTABLE)
-    set_property(GLOBAL APPEND PROPERTY PANELORA_PORTABLE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-  endforeach()
-  foreach(file IN LISTS ARG_WIN32)
-    set_property(GLOBAL APPEND PROPERTY PANELORA_WIN32_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-  endforeach()
-endfunction()
-
 function(panelora_target_defaults target)
   target_compile_options(${target} PRIVATE ${PANELORA_WARNINGS})
   target_include_directories(${target} PUBLIC ${PANELORA_ROOT})
@@ -51,29 +38,90 @@ function(panelora_static_runtime target)
   endif()
 endfunction()
 
-set(PANELORA_SYSTEM_LIBS user32 gdi32 comctl32 comdlg32 shell32 ole32 uuid)
+# The layers, bottom to top. A layer builds on layers of a lower rank only;
+# actions/ and editors/ share a rank and know nothing of each other.
+set(PANELORA_LAYERS document host container actions editors plugin)
+set(PANELORA_RANK_document 1)
+set(PANELORA_RANK_host 2)
+set(PANELORA_RANK_container 3)
+set(PANELORA_RANK_actions 4)
+set(PANELORA_RANK_editors 4)
+set(PANELORA_RANK_plugin 5)
 
-function(panelora_define_libraries)
-  get_property(portable GLOBAL PROPERTY PANELORA_PORTABLE_SOURCES)
-  add_library(panelora_portable STATIC ${portable})
-  panelora_target_defaults(panelora_portable)
-  if(WIN32)
-    get_property(win32 GLOBAL PROPERTY PANELORA_WIN32_SOURCES)
-    add_library(panelora_core STATIC ${win32})
-    panelora_target_defaults(panelora_core)
-    target_link_libraries(panelora_core PUBLIC panelora_portable ${PANELORA_SYSTEM_LIBS})
-
-    add_library(Panelora SHARED ${PANELORA_ROOT}/plugin/exports.cpp ${PANELORA_ROOT}/plugin/exports.def
-                                ${PANELORA_ROOT}/plugin/version.rc)
-    panelora_target_defaults(Panelora)
-    target_link_libraries(Panelora PRIVATE panelora_core)
-    set_target_properties(Panelora PROPERTIES PREFIX "" OUTPUT_NAME Panelora
-                                              RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-    panelora_static_runtime(Panelora)
-    if(MINGW)
-      # stdcall names stay undecorated in the export table.
-      target_link_options(Panelora PRIVATE -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp)
+# Each layer folder makes one static library, panelora_<folder>, of its sources:
+# PORTABLE ones are window-free and build natively too; WIN32 ones need the
+# Windows API and build only in the Windows tree. USES names the layers the
+# folder includes and links, each of a lower rank; SYSTEM the Windows
+# libraries its code calls.
+#   panelora_layer(container USES host document SYSTEM user32 gdi32
+#                  PORTABLE a.cpp ... WIN32 b.cpp ...)
+# The build runs cmake/layer_check.cmake over the folder before compiling it:
+# a #include of a folder that USES does not name fails the build.
+function(panelora_layer layer)
+  cmake_parse_arguments(ARG "" "" "USES;SYSTEM;PORTABLE;WIN32" ${ARGN})
+  if(NOT DEFINED PANELORA_RANK_${layer})
+    message(FATAL_ERROR "${layer}/ is not a layer: add it to PANELORA_LAYERS with its rank")
+  endif()
+  foreach(used IN LISTS ARG_USES)
+    if(NOT DEFINED PANELORA_RANK_${used} OR NOT PANELORA_RANK_${used} LESS PANELORA_RANK_${layer})
+      message(FATAL_ERROR "${layer}/ may use only layers below it, not ${used}/")
     endif()
+  endforeach()
+
+  file(GLOB checked CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${layer}_includes.checked)
+  set(allowed ${layer} ${ARG_USES})
+  list(JOIN allowed "," allowed)
+  string(REPLACE ";" "," layers "${PANELORA_LAYERS}")
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND ${CMAKE_COMMAND} -DROOT=${PANELORA_ROOT} -DLAYER=${layer} -DALLOWED=${allowed}
+                             -DLAYERS=${layers} -DSTAMP=${stamp} -P ${PANELORA_ROOT}/cmake/layer_check.cmake
+                     DEPENDS ${checked} ${PANELORA_ROOT}/cmake/layer_check.cmake
+                     COMMENT "Checking the includes of ${layer}/"
+                     VERBATIM)
+  add_custom_target(panelora_${layer}_includes ALL DEPENDS ${stamp})
+
+  set(sources ${ARG_PORTABLE})
+  if(WIN32)
+    list(APPEND sources ${ARG_WIN32})
+  endif()
+  if(NOT sources)
+    return()
+  endif()
+  set(target panelora_${layer})
+  add_library(${target} STATIC ${sources})
+  panelora_target_defaults(${target})
+  add_dependencies(${target} panelora_${layer}_includes)
+  foreach(used IN LISTS ARG_USES)
+    if(TARGET panelora_${used})
+      target_link_libraries(${target} PUBLIC panelora_${used})
+    endif()
+  endforeach()
+  if(WIN32)
+    target_link_libraries(${target} PUBLIC ${ARG_SYSTEM})
+  endif()
+  # The window-free sources, for the benchmarks and fuzzers that build them
+  # again with other options.
+  list(TRANSFORM ARG_PORTABLE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set_property(TARGET ${target} PROPERTY PANELORA_PORTABLE_SOURCES ${ARG_PORTABLE})
+endfunction()
+
+# Panelora.dll: the exported wrappers over the plugin layer. Called from the
+# top directory, because the linker derives the DLL's preferred load address
+# from the output path it is given, relative to the defining directory.
+function(panelora_define_dll)
+  add_library(Panelora SHARED ${PANELORA_ROOT}/plugin/exports.cpp ${PANELORA_ROOT}/plugin/exports.def
+                              ${PANELORA_ROOT}/plugin/version.rc)
+  panelora_target_defaults(Panelora)
+  add_dependencies(Panelora panelora_plugin_includes)
+  target_link_libraries(Panelora PRIVATE panelora_plugin)
+  set_target_properties(Panelora PROPERTIES PREFIX "" OUTPUT_NAME Panelora
+                                            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  panelora_static_runtime(Panelora)
+  if(MINGW)
+    # stdcall names stay undecorated in the export table.
+    target_link_options(Panelora PRIVATE -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp)
   endif()
 endfunction()
 

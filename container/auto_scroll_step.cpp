@@ -3,27 +3,13 @@
 #include "document/text_values.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace pn {
 namespace {
 
-std::int32_t ToInt32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // Tick counts wrap every 49.7 days; the signed difference stays right
 // across the wrap.
 bool Reached(std::uint32_t now, std::uint32_t until) { return static_cast<std::int32_t>(now - until) >= 0; }
-
-// A pause field names a block by its exact name, else by a zero-based index.
-int PauseBlockIndex(const BlockArray& blocks, std::wstring_view field) {
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        if (blocks[i].Name == field) return static_cast<int>(i);
-    const std::int32_t n = ReadNumber(field);
-    return n >= 0 && static_cast<std::size_t>(n) < blocks.size() ? n : -1;
-}
 
 // Whether the move from `from` to `to` passed `target` (landing on it counts,
 // leaving it does not).
@@ -81,7 +67,7 @@ std::int32_t AutoScrollPeriod(AutoScrollState& s, const AutoScrollTrack& t, std:
             const std::size_t comma = rest.find(L',');
             const std::wstring_view field = TrimSpaces(rest.substr(0, comma));
             if (field.empty()) break;  // a blank entry ends the list
-            const int index = PauseBlockIndex(*t.blocks, field);
+            const int index = FindBlockIndex(*t.blocks, field);
             if (index >= 0) {
                 const BlockRecord& b = (*t.blocks)[static_cast<std::size_t>(index)];
                 const std::int64_t target = std::min<std::int64_t>(t.horizontal ? b.LayoutLeft : b.LayoutTop, limit);
@@ -106,8 +92,8 @@ std::int32_t AutoScrollPeriod(AutoScrollState& s, const AutoScrollTrack& t, std:
         }
     }
 
-    s.position = ToInt32(position);
-    s.painted = ToInt32(painted);
+    s.position = SaturateToInt32(position);
+    s.painted = SaturateToInt32(painted);
     return indicator;
 }
 

@@ -4,8 +4,8 @@
 #include "container/container_instance.h"
 #include "container/image_render.h"
 #include "container/window_names.h"
-#include "plugin/host_bridge.h"
-#include "plugin/module_state.h"
+#include "host/host_bridge.h"
+#include "host/module_state.h"
 
 #include <richedit.h>
 

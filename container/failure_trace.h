@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/text_values.h"
-#include "plugin/trace.h"
+#include "host/trace.h"
 
 #include <cstdint>
 #include <string>

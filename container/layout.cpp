@@ -4,7 +4,8 @@
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
 #include "container/window_names.h"
-#include "plugin/module_state.h"
+#include "document/text_values.h"
+#include "host/module_state.h"
 
 #include <richedit.h>
 

@@ -8,7 +8,7 @@
 #include "container/scroll_position.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <algorithm>
 #include <new>
@@ -32,11 +32,6 @@ struct RegistryState {
 RegistryState& Registry() {
     static RegistryState state;
     return state;
-}
-
-bool IsRegistered(const ContainerInstance* c) {
-    const auto& slots = Registry().slots;
-    return c && std::find(slots.begin(), slots.end(), c) != slots.end();
 }
 
 bool RegistryEmpty() {
@@ -324,6 +319,11 @@ void PumpPendingMessages(int limit) {
 }
 
 const std::vector<ContainerInstance*>& RegistrySlots() { return Registry().slots; }
+
+bool IsRegistered(const ContainerInstance* c) {
+    const auto& slots = Registry().slots;
+    return c && std::find(slots.begin(), slots.end(), c) != slots.end();
+}
 
 int LiveContainerCount() { return Registry().liveCount; }
 

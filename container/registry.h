@@ -34,6 +34,10 @@ void PumpPendingMessages(int limit);
 // all are taken.
 const std::vector<ContainerInstance*>& RegistrySlots();
 
+// Whether the record is one of the live containers: a record may have been
+// destroyed by a host call made while it was in use.
+bool IsRegistered(const ContainerInstance* c);
+
 // Successful creations minus destroys.
 int LiveContainerCount();
 

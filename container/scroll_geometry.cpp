@@ -3,15 +3,8 @@
 #include "document/text_values.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace pn {
-
-std::int32_t SaturateToInt32(std::int64_t value) {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(value, lo, hi));
-}
 
 int ScrollbarThickness(int configured, int systemMetric) { return configured > 0 ? configured : systemMetric; }
 

@@ -11,10 +11,6 @@
 
 namespace pn {
 
-// Values from the content text reach the layout unclamped (negative padding,
-// huge minimum heights), so sums are formed in 64 bits and brought back here.
-std::int32_t SaturateToInt32(std::int64_t value);
-
 // `configured` when positive, otherwise the system's metric.
 int ScrollbarThickness(int configured, int systemMetric);
 

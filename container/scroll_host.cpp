@@ -6,6 +6,7 @@
 #include "container/scroll_position.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
+#include "document/text_values.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "container/failure_trace.h"
 #include "container/window_names.h"
 #include "document/rtf_stream.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <richedit.h>
 #include <windowsx.h>

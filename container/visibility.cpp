@@ -3,10 +3,9 @@
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "document/text_values.h"
-#include "plugin/host_bridge.h"
-#include "plugin/module_state.h"
+#include "host/host_bridge.h"
+#include "host/module_state.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,6 @@ namespace {
 
 constexpr wchar_t kVisibleSubVariable[] = L"[pnVisibleSub]";
 constexpr wchar_t kVisibleBlockVariable[] = L"[pnVisibleBlock]";
-
-bool IsRegistered(const ContainerInstance* c) {
-    const std::vector<ContainerInstance*>& slots = RegistrySlots();
-    return std::find(slots.begin(), slots.end(), c) != slots.end();
-}
 
 }  // namespace
 

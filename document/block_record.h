@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The same opaque type <windows.h> declares for HWND, so the record names
@@ -57,5 +58,10 @@ struct BlockRecord {
 // A container's blocks in display order. Block hosts keep pointers into it,
 // so it is never resized while block windows exist.
 using BlockArray = std::vector<BlockRecord>;
+
+// How actions and pause lists name a block: the first block, in array order,
+// whose Name is exactly the text; otherwise the text's integer value when it
+// is a valid index; otherwise -1.
+int FindBlockIndex(const BlockArray& blocks, std::wstring_view text);
 
 }  // namespace pn

@@ -1,5 +1,6 @@
 #include "document/rtf_stream.h"
 
+#include "document/ansi_text.h"
 #include "document/rtf_depth.h"
 
 #include <richedit.h>
@@ -58,33 +59,21 @@ DWORD CALLBACK StreamOutCallback(DWORD_PTR cookie, LPBYTE src, LONG count, LONG*
     return 0;
 }
 
-std::wstring FromAnsi(const char* bytes, std::size_t length) {
-    if (length == 0) return std::wstring();
-    const int n = MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(length), nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(length), &out[0], n);
-    return out;
-}
-
 }  // namespace
 
 void StreamRtfIn(HWND wnd, const std::wstring& text) {
     if (!wnd || text.empty()) return;
     const std::wstring rtf = LimitRtfGroupDepth(text);
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, 0, rtf.c_str(), static_cast<int>(rtf.size()), nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return;
-    std::vector<char> buffer;
+    // RichEdit reads RTF as bytes.
+    std::string bytes;
     try {
-        buffer.assign(static_cast<std::size_t>(bytes) + 2, '\0');
+        bytes = ToAnsi(rtf);
     } catch (...) {
         return;
     }
-    WideCharToMultiByte(CP_ACP, 0, rtf.c_str(), static_cast<int>(rtf.size()), buffer.data(), bytes, nullptr,
-                        nullptr);
+    if (bytes.empty()) return;
 
-    StreamInState state{buffer.data(), static_cast<std::size_t>(bytes), 0};
+    StreamInState state{bytes.data(), bytes.size(), 0};
     EDITSTREAM es{};
     es.dwCookie = reinterpret_cast<DWORD_PTR>(&state);
     es.pfnCallback = StreamInCallback;
@@ -116,7 +105,7 @@ std::wstring StreamRtfOut(HWND wnd) {
     SendMessageW(wnd, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
     if (state.received == 0) return kEmptyRtf;
     state.buffer[state.received] = '\0';
-    std::wstring out = FromAnsi(state.buffer.data(), state.received);
+    std::wstring out = FromAnsi(std::string_view(state.buffer.data(), state.received));
     return out.empty() ? std::wstring(kEmptyRtf) : out;
 }
 

@@ -1,5 +1,10 @@
 #include "document/text_values.h"
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
+
 namespace pn {
 namespace {
 
@@ -52,5 +57,38 @@ std::wstring_view TrimSpaces(std::wstring_view text) {
 }
 
 std::wstring ToDecimal(std::int64_t value) { return std::to_wstring(value); }
+
+std::int32_t SaturateToInt32(std::int64_t value) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(value, lo, hi));
+}
+
+float ReadSpeed(std::wstring_view text) {
+    const auto isWhiteSpace = [](wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); };
+    const auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    std::size_t i = 0;
+    while (i < text.size() && isWhiteSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+    // The parser below would also take "inf" and "nan", and the C library's
+    // own would follow the process locale (the host's) for the decimal point.
+    if (i >= text.size() || !(isDigit(text[i]) || text[i] == L'.')) return 0.0f;
+
+    std::string ascii;
+    for (; i < text.size() && text[i] < 0x80; ++i) ascii.push_back(static_cast<char>(text[i]));
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
+                                              std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        // Too large or too small for a float: which one the exponent tells.
+        const std::size_t e = ascii.find_first_of("eE");
+        const bool tiny = e != std::string::npos && e + 1 < ascii.size() && ascii[e + 1] == '-';
+        value = tiny ? 0.0f : std::numeric_limits<float>::infinity();
+    } else if (error != std::errc()) {
+        value = 0.0f;  // "." alone, or a point without digits
+    }
+    return negative ? -value : value;
+}
 
 }  // namespace pn

@@ -21,4 +21,17 @@ std::wstring_view TrimSpaces(std::wstring_view text);
 // Decimal text with a "-" only for negative values.
 std::wstring ToDecimal(std::int64_t value);
 
+// A 64-bit value brought into 32 bits, saturating at either end. Values
+// from the content text reach the layout unclamped (negative padding, huge
+// minimum heights), so sums are formed in 64 bits and brought back with this.
+std::int32_t SaturateToInt32(std::int64_t value);
+
+// A speed text as a single-precision number, the same in every locale:
+// leading white space, a sign, then decimal digits with a point and an
+// exponent, read as far as they form a number and rounded to the nearest
+// float. Only a digit or a point may start the number, so words such as
+// "inf" read as 0, as does a text without a number; beyond the float range
+// the value is infinite, below it 0.
+float ReadSpeed(std::wstring_view text);
+
 }  // namespace pn

@@ -5,7 +5,7 @@
 // nothing and return 0, as does a dialog that cannot be shown.
 #pragma once
 
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 #include <windows.h>
 

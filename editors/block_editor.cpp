@@ -3,7 +3,7 @@
 
 #include "editors/format_toolbar.h"
 #include "editors/image_settings.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <commctrl.h>
 

@@ -2,7 +2,7 @@
 // it, and what follows the dialog's size.
 #include "editors/block_editor_controls.h"
 
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 #include <commctrl.h>
 #include <richedit.h>

@@ -2,7 +2,7 @@
 // scroll bars, scroll bar width and block gap.
 #pragma once
 
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 #include <windows.h>
 

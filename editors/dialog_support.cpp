@@ -1,6 +1,6 @@
 #include "editors/dialog_support.h"
 
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 namespace pn {
 

@@ -9,8 +9,6 @@ namespace {
 
 wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
 }  // namespace
 
 std::wstring TrimmedOr(std::wstring_view text, std::wstring_view fallback) {
@@ -49,57 +47,6 @@ const wchar_t* ScrollbarText(int choice) {
 std::int32_t ClampedNumber(std::wstring_view field, std::int32_t lo, std::int32_t hi) {
     const std::int32_t value = ReadNumber(TrimSpaces(field));
     return value < lo ? lo : value > hi ? hi : value;
-}
-
-float ReadSpeed(std::wstring_view field) {
-    // Read by hand rather than with the C library, whose decimal point follows
-    // the process locale (the host's), and which would also accept "inf" and
-    // "nan": a NaN passes every clamp and would be written as text.
-    std::size_t i = 0;
-    while (i < field.size() && (field[i] == L' ' || field[i] == L'\t')) ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == L'+' || field[i] == L'-')) negative = field[i++] == L'-';
-    double mantissa = 0;
-    int exponent = 0, significant = 0;
-    bool digits = false;
-    for (; i < field.size() && IsDigit(field[i]); ++i) {
-        digits = true;
-        if (significant < 18) {
-            mantissa = mantissa * 10 + (field[i] - L'0');
-            if (mantissa > 0) ++significant;
-        } else {
-            ++exponent;
-        }
-    }
-    if (i < field.size() && field[i] == L'.') {
-        for (++i; i < field.size() && IsDigit(field[i]); ++i) {
-            digits = true;
-            if (significant < 18) {
-                mantissa = mantissa * 10 + (field[i] - L'0');
-                --exponent;
-                if (mantissa > 0) ++significant;
-            }
-        }
-    }
-    if (!digits) return 0.0f;
-    if (i < field.size() && (field[i] == L'e' || field[i] == L'E')) {
-        std::size_t j = i + 1;
-        bool expNegative = false;
-        if (j < field.size() && (field[j] == L'+' || field[j] == L'-')) expNegative = field[j++] == L'-';
-        if (j < field.size() && IsDigit(field[j])) {
-            int e = 0;
-            for (; j < field.size() && IsDigit(field[j]); ++j)
-                if (e < 10000) e = e * 10 + (field[j] - L'0');
-            exponent += expNegative ? -e : e;
-        }
-    }
-    if (mantissa == 0) return 0.0f;
-    if (exponent > 400) exponent = 400;
-    if (exponent < -400) exponent = -400;
-    const double value = mantissa * std::pow(10.0, exponent);
-    // Beyond the float range the value saturates: the clamp then applies.
-    const double limited = value > 3.0e38 ? 3.0e38 : value;
-    return static_cast<float>(negative ? -limited : limited);
 }
 
 std::wstring SpeedParameterText(std::wstring_view field) {

@@ -29,10 +29,8 @@ const wchar_t* ScrollbarText(int choice);    // "Vertical" for anything outside 
 // A field read with the number rule (after trimming) and limited to lo..hi.
 std::int32_t ClampedNumber(std::wstring_view field, std::int32_t lo, std::int32_t hi);
 
-// Auto-scroll speed: the field's leading decimal number as a single-precision
-// value (0 when the text does not start with one).
-float ReadSpeed(std::wstring_view field);
-// The speed limited to 0.1 .. 7.0 and written with exactly one decimal.
+// Auto-scroll speed: the field read with ReadSpeed (document/text_values.h),
+// limited to 0.1 .. 7.0 and written with exactly one decimal.
 std::wstring SpeedParameterText(std::wstring_view field);
 
 // Auto-scroll direction list entry: 1 "Right" exactly when the parameter is

@@ -6,7 +6,7 @@
 #include "editors/container_setup_dialog.h"
 #include "editors/dialog_support.h"
 #include "editors/rect_prompt.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // Design-time editing of one action's parameters in the host's action editor.
 #pragma once
 
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 namespace pn {
 

@@ -1,5 +1,6 @@
 #include "editors/editor_values.h"
 
+#include "document/content_text.h"
 #include "document/text_values.h"
 #include "editors/editor_control_ids.h"
 
@@ -13,19 +14,13 @@ const wchar_t kNewBlockRtf[] =
 const wchar_t kEditorSizeItems[] = L"8|9|10|11|12|14|16|18|20|22|24|28|32|36|48|72";
 
 BlockRecord NewEditorBlock() {
-    BlockRecord b;
-    b.Type = 0;
-    b.Kind = 0;
+    BlockRecord b = DefaultBlock(0);
+    b.Name.clear();
+    b.BgImgLayout = 0;
+    b.BgImgOpacity = 0;
+    b.ColGap = 0;
+    b.Margin[1] = 0;
     b.RTF = kNewBlockRtf;
-    b.Bg = 0xFFFFFF;
-    b.Border = 0xCCCCCC;
-    b.Pad[0] = 10;
-    b.Pad[1] = 8;
-    b.Pad[2] = 10;
-    b.Pad[3] = 8;
-    b.MinHeight = 20;
-    b.Columns = 1;
-    b.ImgOpacity = 255;
     return b;
 }
 

@@ -18,8 +18,9 @@ namespace pn {
 // Empty text, Arial 11 pt, black: what a new block starts with.
 extern const wchar_t kNewBlockRtf[];
 
-// The editor's new block; it differs from the parser's defaults on purpose
-// (no column gap, no bottom margin, background picture opacity 0).
+// The editor's new block: the parser's defaults (DefaultBlock) except where
+// the editor differs on purpose: no name, no column gap, no bottom margin,
+// background picture layout and opacity 0, and kNewBlockRtf.
 BlockRecord NewEditorBlock();
 
 // Room for the blocks on entry plus 32, and never less than 32.

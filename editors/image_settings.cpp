@@ -4,7 +4,7 @@
 #include "document/text_values.h"
 #include "editors/block_editor.h"
 #include "editors/format_toolbar.h"
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 #include <commctrl.h>
 #include <commdlg.h>

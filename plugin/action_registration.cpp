@@ -1,7 +1,8 @@
-#include "plugin/action_table.h"
+#include "plugin/action_registration.h"
 
-#include "plugin/host_bridge.h"
-#include "plugin/module_state.h"
+#include "host/action_table.h"
+#include "host/host_bridge.h"
+#include "host/module_state.h"
 
 #include <algorithm>
 

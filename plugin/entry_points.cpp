@@ -2,8 +2,8 @@
 
 #include "container/gdiplus_binding.h"
 #include "container/registry.h"
-#include "plugin/action_table.h"
-#include "plugin/trace.h"
+#include "host/trace.h"
+#include "plugin/action_registration.h"
 
 #include <cstdint>
 

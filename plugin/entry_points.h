@@ -2,8 +2,8 @@
 // wrappers that keep exceptions from crossing into the host.
 #pragma once
 
-#include "plugin/host_bridge.h"
-#include "plugin/module_state.h"
+#include "host/host_bridge.h"
+#include "host/module_state.h"
 
 namespace pn {
 

@@ -49,10 +49,10 @@ void CheckSpeeds(const char* where) {
 
 TEST(speed_readings) {
     CheckSpeeds("C locale");
-    ok(std::isnan(pn::ReadSpeedValue(L"nAn")), "'nAn' does not read as NaN");
-    ok(pn::ReadSpeedValue(L"-INFINITY") < 0 && std::isinf(pn::ReadSpeedValue(L"-INFINITY")),
+    ok(std::isnan(pn::ReadSpeedParameter(L"nAn")), "'nAn' does not read as NaN");
+    ok(pn::ReadSpeedParameter(L"-INFINITY") < 0 && std::isinf(pn::ReadSpeedParameter(L"-INFINITY")),
        "'-INFINITY' does not read as minus infinity");
-    ok(pn::ReadSpeedValue(L"abc") == 0.0f, "'abc' reads as %g, expected 0", pn::ReadSpeedValue(L"abc"));
+    ok(pn::ReadSpeedParameter(L"abc") == 0.0f, "'abc' reads as %g, expected 0", pn::ReadSpeedParameter(L"abc"));
 }
 
 TEST(speed_ignores_the_locale) {

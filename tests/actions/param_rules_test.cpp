@@ -1,6 +1,7 @@
 // How the run-time actions read their keyword and number parameters, block
 // lookup by name or number, and navigation targets.
 #include "actions/param_rules.h"
+#include "document/block_record.h"
 #include "tests/support/check.h"
 
 #include <climits>

@@ -3,7 +3,7 @@
 // container from inside the call; pictures stop with _nbMessage code 2 and
 // come back only with the next initialisation.
 #include "container/container_instance.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 #include "tests/actions/action_fixture.h"
 #include "tests/container/pixel_snapshot.h"
 #include "tests/container/png_writer.h"

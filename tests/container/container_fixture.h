@@ -8,7 +8,7 @@
 #include "container/text_windows.h"
 #include "container/visibility.h"
 #include "demo/stand_in_host.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 #include "tests/support/blocks.h"
 #include "tests/support/check.h"
 #include "tests/support/core_host.h"

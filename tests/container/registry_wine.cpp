@@ -1,14 +1,15 @@
 // Containers on host rectangles: creation, the rectangle subclass and its
 // private commands, lookup, and teardown that leaves the host's windows as
 // they were. Calls panelora_core directly on a stand-in host's page.
+#include "container/content_loading.h"
 #include "container/rect_subclass.h"
 #include "container/registry.h"
 #include "container/scroll_host.h"
 #include "container/window_names.h"
 #include "demo/stand_in_host.h"
-#include "document/content_loading.h"
-#include "plugin/module_state.h"
-#include "plugin/trace.h"
+#include "container/content_loading.h"
+#include "host/module_state.h"
+#include "host/trace.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
@@ -70,7 +71,7 @@ int LiveSlots() {
 
 pn::ContainerInstance* CreateLoaded(HWND rect, const wchar_t* content = kThreeBlocks) {
     pn::ContainerInstance* c = pn::CreateContainerInstance(rect, content);
-    if (c) pn::LoadContainerContent(*c);
+    if (c) pn::LoadContainerContent(*c, content);
     return c;
 }
 

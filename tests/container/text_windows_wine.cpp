@@ -1,12 +1,12 @@
 // A block's windows and the three text behaviours: selectable text with its
 // context menu, plain text that hands the focus to the container, transparent
 // text over the block's background. Calls panelora_core directly.
+#include "container/content_loading.h"
 #include "container/gdiplus_binding.h"
 #include "container/registry.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "demo/stand_in_host.h"
-#include "document/content_loading.h"
 #include "tests/container/png_writer.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
@@ -56,7 +56,7 @@ struct Page {
         rect = host.AddRectangle("Box", 10, 10, 300, 400, rectColor);
         pntest::Pump(20);
         c = pn::CreateContainerInstance(rect, content);
-        if (c) pn::LoadContainerContent(*c);
+        if (c) pn::LoadContainerContent(*c, content);
         SetForegroundWindow(page);
         UpdateWindow(page);
         pntest::Pump(50);

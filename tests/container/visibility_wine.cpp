@@ -2,7 +2,7 @@
 // one update in index order, a block that leaves and returns, and the event
 // only when the author has named a subroutine in "[pnVisibleSub]".
 #include "container/scroll_position.h"
-#include "document/content_loading.h"
+#include "container/content_loading.h"
 #include "tests/container/container_fixture.h"
 #include "tests/support/call_log.h"
 
@@ -137,9 +137,8 @@ TEST(content_loading_reads_the_subroutine) {
     if (!box.c) return;
     box.host.variables["[pnVisibleSub]"] = "Seen";
     const std::wstring block = L"Kind=1\nBlockSize=150\nMinHeight=0\nPad=0,0,0,0\nMargin=0,0\n";
-    box.c->ContentText = L"<Meta>\nVersion=2\n\n<Block0>\n" + block + L"\n<Block1>\n" + block + L"\n<Block2>\n" +
-                         block;
-    pn::LoadContainerContent(*box.c);
+    pn::LoadContainerContent(*box.c, L"<Meta>\nVersion=2\n\n<Block0>\n" + block + L"\n<Block1>\n" + block +
+                                         L"\n<Block2>\n" + block);
     ok(box.c->BlockCount() == 3 && Flags(*box.c) == "110", "loaded %d blocks, in view %s", box.c->BlockCount(),
        Flags(*box.c).c_str());
     ok_calls("events at load", EventCalls(box.host), Events({0, 1}, "Seen"));

@@ -1,9 +1,9 @@
 // Loading a container's blocks from its content text into real windows, and
 // removing a block through the text. Calls panelora_core directly on a
 // stand-in host's page.
+#include "container/content_loading.h"
 #include "container/registry.h"
 #include "demo/stand_in_host.h"
-#include "document/content_loading.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
@@ -58,7 +58,8 @@ struct Page {
     host::StandInHost host;
     HWND rect = nullptr;
     pn::ContainerInstance* c = nullptr;
-    explicit Page(const std::wstring& content) {
+    std::wstring content;
+    explicit Page(const std::wstring& text) : content(text) {
         host.CreatePage(400, 320);
         rect = host.AddRectangle("Box", 10, 10, 300, 200);
         c = pn::CreateContainerInstance(rect, content);
@@ -71,7 +72,7 @@ struct Page {
 TEST(loading_builds_one_window_set_per_block) {
     Page p(kABC);
     if (!ok(p.c != nullptr, "no container\n")) return;
-    pn::LoadContainerContent(*p.c);
+    pn::LoadContainerContent(*p.c, p.content);
     if (!ok(p.c->BlockCount() == 3, "blocks '%s', expected A,B,C\n", pntest::Show(Names(*p.c)).c_str())) return;
     ok(Names(*p.c) == L"A,B,C", "blocks '%s', expected A,B,C\n", pntest::Show(Names(*p.c)).c_str());
     ok(p.c->ContentText == kABC, "loading changed the content text\n");
@@ -99,7 +100,7 @@ TEST(loading_builds_one_window_set_per_block) {
     // Loading again over loaded blocks must not leave the first windows
     // behind or pointing into a freed array.
     const int before = WindowsUnder(p.c->ScrollHostWnd);
-    pn::LoadContainerContent(*p.c);
+    pn::LoadContainerContent(*p.c, p.content);
     ok(p.c->BlockCount() == 3 && WindowsUnder(p.c->ScrollHostWnd) == before,
        "second load: %d blocks, %d windows (was %d)\n", p.c->BlockCount(), WindowsUnder(p.c->ScrollHostWnd), before);
 }
@@ -120,7 +121,7 @@ TEST(content_text_forms) {
     for (const Case& k : cases) {
         Page p(k.content);
         if (!ok(p.c != nullptr, "%s: no container\n", k.name)) continue;
-        pn::LoadContainerContent(*p.c);
+        pn::LoadContainerContent(*p.c, p.content);
         ok(p.c->BlockCount() == k.blocks, "%s: %d blocks, expected %d\n", k.name, p.c->BlockCount(), k.blocks);
         ok(p.c->ContentText == k.content, "%s: the stored content text was changed\n", k.name);
         if (k.firstText && p.c->BlockCount() > 0)
@@ -148,7 +149,7 @@ TEST(removing_a_block_reloads_the_rest) {
     for (const Case& k : cases) {
         Page p(kABC);
         if (!ok(p.c != nullptr, "%s: no container\n", k.name)) continue;
-        pn::LoadContainerContent(*p.c);
+        pn::LoadContainerContent(*p.c, p.content);
         p.c->Blocks[0].Hidden = 1;
         p.c->ScrollY = 40;
         const HWND oldHost = p.c->Blocks[0].HostWnd;
@@ -183,7 +184,7 @@ TEST(removing_a_block_reloads_the_rest) {
 TEST(removing_the_only_block_leaves_the_header) {
     Page p(L"<Block0>\nName=Solo\nRTF={\\rtf1\\ansi S}\n");
     if (!ok(p.c != nullptr, "no container\n")) return;
-    pn::LoadContainerContent(*p.c);
+    pn::LoadContainerContent(*p.c, p.content);
     pn::RemoveBlockAndReload(*p.c, 0);
     ok(p.c->BlockCount() == 0 && p.c->ContentText == L"<Meta>\nVersion=2\n\n",
        "blocks %d, content '%s', expected the header alone\n", p.c->BlockCount(),

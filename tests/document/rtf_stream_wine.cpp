@@ -1,6 +1,6 @@
 // RTF into and out of real RichEdit windows through the stream messages.
 #include "document/rtf_stream.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 

@@ -3,7 +3,7 @@
 // preview of an image block over its background.
 #include "container/gdiplus_binding.h"
 #include "demo/stand_in_host.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 #include "tests/editors/editor_driver.h"
 
 #include <commctrl.h>

@@ -1,9 +1,9 @@
 // The host services bridge, called directly with the stand-in host's
 // callbacks: buffer ownership, variable names, ANSI conversion, object lookup.
 #include "demo/stand_in_host.h"
-#include "plugin/host_bridge.h"
-#include "plugin/module_state.h"
-#include "plugin/trace.h"
+#include "host/host_bridge.h"
+#include "host/module_state.h"
+#include "host/trace.h"
 #include "tests/support/call_log.h"
 #include "tests/support/check.h"
 #include "tests/support/core_host.h"

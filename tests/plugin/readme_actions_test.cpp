@@ -1,6 +1,6 @@
 // The README's action reference must agree with the table the host receives:
 // every action by number and name, with as many parameters as it registers.
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 #include "tests/support/check.h"
 
 #include <fstream>

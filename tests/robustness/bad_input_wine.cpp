@@ -8,7 +8,7 @@
 #include "container/window_names.h"
 #include "demo/stand_in_host.h"
 #include "document/content_text.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 #include "tests/container/png_writer.h"
 #include "tests/support/blocks.h"
 #include "tests/support/check.h"

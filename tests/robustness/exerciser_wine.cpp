@@ -4,15 +4,15 @@
 // checked after every step. Reproducible from its seed:
 //   robustness_exerciser_wine.exe [--seed N] [--steps N] [--seconds N]
 // PN_TRACE_EXERCISER=1 in the environment prints every action and its result.
+#include "actions/dispatcher.h"
 #include "container/registry.h"
 #include "container/window_names.h"
 #include "demo/stand_in_host.h"
 #include "document/content_text.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
+#include "host/host_bridge.h"
+#include "host/module_state.h"
 #include "plugin/entry_points.h"
-#include "plugin/host_bridge.h"
-#include "plugin/module_state.h"
-#include "actions/dispatcher.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 

@@ -4,7 +4,7 @@
 // crash shows as that child's exit code instead of taking the test down.
 #include "container/window_names.h"
 #include "demo/stand_in_host.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 

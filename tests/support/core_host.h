@@ -4,7 +4,7 @@
 #pragma once
 
 #include "demo/stand_in_host.h"
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 namespace pntest {
 

@@ -10,7 +10,7 @@
 #include "container/container_instance.h"
 #include "demo/stand_in_host.h"
 #include "document/content_text.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 #include "tests/support/blocks.h"
 #include "tests/support/check.h"
 

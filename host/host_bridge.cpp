@@ -1,36 +1,14 @@
-#include "plugin/host_bridge.h"
+#include "host/host_bridge.h"
 
 #include "document/text_values.h"
-#include "plugin/module_state.h"
-#include "plugin/script_names.h"
-#include "plugin/trace.h"
+#include "host/module_state.h"
+#include "host/script_names.h"
+#include "host/trace.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace pn {
-
-std::string ToAnsi(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int wide = static_cast<int>(text.size());
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return {};
-    std::string out(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), wide, out.data(), bytes, nullptr, nullptr);
-    return out;
-}
-
-std::wstring FromAnsi(std::string_view text) {
-    if (text.empty()) return {};
-    const int bytes = static_cast<int>(text.size());
-    const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, nullptr, 0);
-    if (wide <= 0) return {};
-    std::wstring out(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, out.data(), wide);
-    return out;
-}
-
-std::wstring FromAnsi(const char* text) { return text ? FromAnsi(std::string_view(text)) : std::wstring(); }
 
 std::wstring ReadParamString(ParamArray params, int index) {
     if (!params || index < 0) return {};

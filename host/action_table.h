@@ -51,8 +51,4 @@ extern const std::array<ActionRow, 15> kActionTable;
 // The row of an ActionId, or null outside 1 to 15.
 const ActionRow* FindAction(int id);
 
-// Registers every row with the host's AddAction, if the host gave one.
-void RegisterActions();
-void RegisterAction(int id, const char* name, const char* hint, const unsigned char* types, int count);
-
 }  // namespace pn

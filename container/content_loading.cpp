@@ -1,4 +1,4 @@
-#include "document/content_loading.h"
+#include "container/content_loading.h"
 
 #include "container/layout.h"
 #include "container/registry.h"
@@ -8,13 +8,14 @@
 
 namespace pn {
 
-void LoadContainerContent(ContainerInstance& c) {
-    if (c.ContentText.empty()) return;
-    const std::wstring text = NormalizeContentLineEnds(c.ContentText);
+void LoadContainerContent(ContainerInstance& c, const std::wstring& text) {
+    c.ContentText = text;
+    if (text.empty()) return;
+    const std::wstring normalized = NormalizeContentLineEnds(text);
     // Block hosts point into the array; replacing it under live windows would
     // leave them pointing into freed memory.
     if (!c.Blocks.empty()) ClearContainerBlocks(c);
-    c.Blocks = ParseContentText(text);
+    c.Blocks = ParseContentText(normalized);
     LoadVisibilitySubroutine(c);
     for (BlockRecord& block : c.Blocks) CreateBlockWindows(c, block);
     LayoutContainer(c);
@@ -24,10 +25,9 @@ void LoadContainerContent(ContainerInstance& c) {
 void RemoveBlockAndReload(ContainerInstance& c, int index) {
     if (index < 0 || index >= c.BlockCount()) return;
     // Only persistent settings survive: hidden blocks come back shown.
-    std::wstring text = RemoveBlockSection(SerializeContentText(c.Blocks), index);
+    const std::wstring text = RemoveBlockSection(SerializeContentText(c.Blocks), index);
     ClearContainerBlocks(c);
-    c.ContentText = std::move(text);
-    LoadContainerContent(c);
+    LoadContainerContent(c, text);
 }
 
 }  // namespace pn

@@ -1,4 +1,4 @@
-#include "plugin/script_names.h"
+#include "host/script_names.h"
 
 namespace pn {
 

@@ -1,4 +1,4 @@
-#include "plugin/module_state.h"
+#include "host/module_state.h"
 
 namespace pn {
 

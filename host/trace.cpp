@@ -1,4 +1,4 @@
-#include "plugin/trace.h"
+#include "host/trace.h"
 
 #include <cstring>
 

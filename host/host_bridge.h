@@ -3,6 +3,10 @@
 // with UTF-16 text only.
 #pragma once
 
+// The conversion, which the RTF stream shares, is part of the bridge's
+// interface.
+#include "document/ansi_text.h"
+
 #include <windows.h>
 
 #include <string>
@@ -13,10 +17,6 @@ namespace pn {
 // A parameter array: one 32-bit cell per registered parameter, each the
 // address of a GlobalAlloc'd ANSI text owned by the host, or 0.
 using ParamArray = char**;
-
-std::string ToAnsi(std::wstring_view text);
-std::wstring FromAnsi(const char* text);
-std::wstring FromAnsi(std::string_view text);
 
 std::wstring ReadParamString(ParamArray params, int index);
 // Design time only: frees the old text with GlobalFree and hands the host a

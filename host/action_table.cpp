@@ -1,4 +1,4 @@
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 
 
 namespace pn {
