@@ -112,10 +112,10 @@ int TextMeasurer::Height(const std::wstring& rtf, int textWidth) {
     if (!rtf.empty() && (!filled_ || rtf != loaded_)) {
         loaded_ = rtf;
         filled_ = true;
-        // The text goes in at the size a new text window has, with its bars
-        // off: whether the control turns a bar back on while the text goes in
-        // decides the width it wraps at later.
-        SetWindowPos(text_, nullptr, 0, 0, kCreatedSize, kCreatedSize, kMoveFlags);
+        // The text goes in with the bars off and already at the measuring
+        // size, so it is wrapped once instead of at a new window's width
+        // first; the heights are the same (the test compares them).
+        SetWindowPos(text_, nullptr, 0, 0, textWidth > 0 ? textWidth : 1, kMeasureHeight, kMoveFlags);
         SendMessageW(text_, EM_SHOWSCROLLBAR, SB_VERT, FALSE);
         SendMessageW(text_, EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
         StreamRtfIn(text_, rtf);
