@@ -1,0 +1,505 @@
+// What a container of many text blocks costs. For each size it loads that
+// many text blocks of realistic rich text (about 1 KB each, written by the
+// RichEdit stream-out as the block editor stores it) through Panelora.dll,
+// and the same paragraphs into one RICHEDIT50W control, and prints the load
+// times until the page's queue is idle, their ratio, one wheel notch and one
+// "pagedown", the live windows and the private bytes per block. Then it times
+// measuring 1,000 paragraphs with the text measurer against the block text
+// windows.
+//
+// Every size runs in a child process of this program, so a size that crashes
+// or outgrows a 32-bit process loses only its own row.
+//
+//   bench_scale_wine.exe [--max N] [--sizes 10,100,...] [--timeout SECONDS]
+#include "container/container_instance.h"
+#include "container/layout.h"
+#include "container/registry.h"
+#include "container/scroll_geometry.h"
+#include "container/text_measure.h"
+#include "container/text_windows.h"
+#include "demo/stand_in_host.h"
+#include "document/content_text.h"
+#include "document/rtf_stream.h"
+#include "editors/editor_values.h"
+#include "host/action_table.h"
+#include "host/module_state.h"
+
+#include <psapi.h>
+#include <richedit.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRectWidth = 420;
+constexpr int kRectHeight = 500;
+constexpr int kMeasureParagraphs = 1000;
+constexpr unsigned long long kAddressLimit = 2ull << 30;  // what a 32-bit host has
+
+double Ms(LARGE_INTEGER a, LARGE_INTEGER b) {
+    static LARGE_INTEGER f{};
+    if (!f.QuadPart) QueryPerformanceFrequency(&f);
+    return static_cast<double>(b.QuadPart - a.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t;
+}
+
+// Committed private memory. Wine leaves PrivateUsage at 0 (it reports swap
+// there), so it is then summed from the address space.
+unsigned long long PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX pmc{};
+    pmc.cb = sizeof pmc;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc) &&
+        pmc.PrivateUsage > 0)
+        return pmc.PrivateUsage;
+    unsigned long long total = 0;
+    MEMORY_BASIC_INFORMATION mbi{};
+    for (const char* at = nullptr; VirtualQuery(at, &mbi, sizeof mbi) == sizeof mbi;) {
+        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE) total += mbi.RegionSize;
+        const char* next = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize;
+        if (next <= at) break;
+        at = next;
+    }
+    return total;
+}
+
+// What the child holds, for the guard: the larger of its private and its
+// resident bytes (Wine reports the resident ones).
+unsigned long long ChildBytes(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS_EX pmc{};
+    pmc.cb = sizeof pmc;
+    if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) return 0;
+    return pmc.PrivateUsage > pmc.WorkingSetSize ? pmc.PrivateUsage : pmc.WorkingSetSize;
+}
+
+// Dispatches until the thread's queue has nothing left, paints included.
+void PumpUntilIdle() {
+    const DWORD deadline = GetTickCount() + 600000;
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+        if (GetTickCount() > deadline) break;
+    }
+}
+
+// --- The paragraphs -------------------------------------------------------
+
+const char* const kWords[] = {
+    "the",      "container", "scrolls",  "smoothly", "through", "every",   "block",    "of",      "rich",
+    "text",     "and",       "pictures", "while",    "authors", "arrange", "chapters", "notes",   "with",
+    "headings", "quotes",    "lists",    "tables",   "colour",  "fonts",   "margins",  "a",       "reader",
+    "turns",    "pages",     "gently",   "towards",  "morning", "evening", "harbour",  "library", "window"};
+
+std::string Words(unsigned& seed, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if (i) out += ' ';
+        out += kWords[(seed >> 16) % (sizeof kWords / sizeof kWords[0])];
+    }
+    return out;
+}
+
+// A formatted paragraph as an author makes it: three fonts, a colour table,
+// bold, italic and coloured runs, a size change.
+std::string SourceRtf(int index) {
+    unsigned seed = static_cast<unsigned>(index) * 2654435761u + 7u;
+    std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}"
+        "{\\f2\\fmodern\\fcharset0 Courier New;}}{\\colortbl ;\\red192\\green0\\blue0;\\red0\\green77\\blue187;"
+        "\\red0\\green128\\blue0;}\\pard\\sa120\\f0\\fs20 ";
+    rtf += "\\b Paragraph " + std::to_string(index) + ".\\b0  " + Words(seed, 14) + " \\i " + Words(seed, 6) +
+           "\\i0  " + Words(seed, 12) + " \\cf1 " + Words(seed, 5) + "\\cf0  \\f1\\fs24 " + Words(seed, 12) +
+           "\\f0\\fs20  \\cf2\\b " + Words(seed, 4) + "\\b0\\cf0  " + Words(seed, 14) + " \\f2 " + Words(seed, 3) +
+           "\\f0  \\i\\cf3 " + Words(seed, 6) + "\\cf0\\i0  " + Words(seed, 12) + ".\\par}";
+    return rtf;
+}
+
+std::wstring Widen(const std::string& s) {
+    std::wstring out;
+    for (char ch : s) out += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+    return out;
+}
+
+std::string Narrow(const std::wstring& s) {
+    const int n = WideCharToMultiByte(CP_ACP, 0, s.c_str(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, s.c_str(), static_cast<int>(s.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+// The paragraphs as the block editor stores them: what the RichEdit control
+// streams out after the author's formatting, put on one line.
+std::vector<std::wstring> EditorParagraphs(int count) {
+    std::vector<std::wstring> out;
+    pn::EnsureRichEditLoaded();
+    HWND edit = CreateWindowExW(0, L"RICHEDIT50W", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300, nullptr, nullptr,
+                                nullptr, nullptr);
+    if (!edit) return out;
+    for (int i = 0; i < count; ++i) {
+        pn::StreamRtfIn(edit, Widen(SourceRtf(i)));
+        out.push_back(pn::RtfOnOneLine(pn::StreamRtfOut(edit)));
+    }
+    DestroyWindow(edit);
+    return out;
+}
+
+std::wstring ContentText(const std::vector<std::wstring>& paragraphs) {
+    pn::BlockArray blocks;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        pn::BlockRecord b = pn::DefaultBlock(static_cast<int>(i));
+        b.Name = L"P" + std::to_wstring(i);
+        b.RTF = paragraphs[i];
+        blocks.push_back(b);
+    }
+    return pn::SerializeContentText(blocks);
+}
+
+// --- The child runs ---------------------------------------------------------
+
+using Figures = std::map<std::string, double>;
+
+BOOL CALLBACK CountOne(HWND, LPARAM lp) {
+    ++*reinterpret_cast<int*>(lp);
+    return TRUE;
+}
+
+// Every window under the rectangle: scroll host, block hosts, text windows, bars.
+int CountDescendants(HWND root) {
+    int n = 0;
+    EnumChildWindows(root, CountOne, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+// One notch towards the user, with the cursor inside the window.
+void SendWheelNotch(HWND wnd) {
+    RECT rc{};
+    GetWindowRect(wnd, &rc);
+    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    SendMessageW(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), at);
+}
+
+Figures RunBlocks(int count) {
+    Figures f;
+    const std::vector<std::wstring> paragraphs = EditorParagraphs(count);
+    double rtfBytes = 0;
+    for (const std::wstring& p : paragraphs) rtfBytes += static_cast<double>(p.size());
+    f["rtf_bytes"] = paragraphs.empty() ? 0 : rtfBytes / static_cast<double>(paragraphs.size());
+    const std::string content = Narrow(pn::EncodeContentParameter(ContentText(paragraphs)));
+
+    host::StandInHost h;
+    if (!host::StartHost(h)) return f;
+    h.CreatePage(kRectWidth + 20, kRectHeight + 20);
+    HWND rect = h.AddRectangle("Story", 10, 10, kRectWidth, kRectHeight);
+    h.Exec(pn::kCreateContainer, {"Story", "Vertical", "Vertical", "0", "8"});
+    PumpUntilIdle();
+
+    const unsigned long long before = PrivateBytes();
+    const LARGE_INTEGER t0 = Now();
+    h.Exec(pn::kEditBlocks, {"Story", content});
+    PumpUntilIdle();
+    const LARGE_INTEGER t1 = Now();
+    const unsigned long long after = PrivateBytes();
+    f["load_ms"] = Ms(t0, t1);
+    f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
+    f["windows"] = CountDescendants(rect);
+
+    auto* c = rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
+    if (c && c->ScrollHostWnd) {
+        f["blocks"] = c->BlockCount();
+        f["content_height"] = c->ContentHeight;
+        LARGE_INTEGER a = Now();
+        SendWheelNotch(c->ScrollHostWnd);
+        PumpUntilIdle();
+        f["wheel_ms"] = Ms(a, Now());
+        f["after_wheel"] = c->ScrollY;
+        a = Now();
+        h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""});
+        PumpUntilIdle();
+        f["pagedown_ms"] = Ms(a, Now());
+        f["after_pagedown"] = c->ScrollY;
+    }
+    h.Exec(pn::kDestroyAll, {"*"});
+    h.DestroyPage();
+    h.Message(2);
+    h.Unload();
+    return f;
+}
+
+DWORD CALLBACK StreamChunk(DWORD_PTR cookie, LPBYTE dest, LONG wanted, LONG* delivered) noexcept {
+    auto* s = reinterpret_cast<std::pair<const std::string*, std::size_t>*>(cookie);
+    std::size_t n = s->first->size() - s->second;
+    if (n > static_cast<std::size_t>(wanted)) n = static_cast<std::size_t>(wanted);
+    if (n) std::memcpy(dest, s->first->data() + s->second, n);
+    s->second += n;
+    *delivered = static_cast<LONG>(n);
+    return 0;
+}
+
+// The same paragraphs in one document (the first one's font and colour
+// tables, every paragraph's body) streamed into one control that has the
+// block text windows' style and the container's size.
+Figures RunOneRichEdit(int count) {
+    Figures f;
+    const std::vector<std::wstring> paragraphs = EditorParagraphs(count);
+    std::string document;
+    for (const std::wstring& p : paragraphs) {
+        const std::string rtf = Narrow(p);
+        const std::size_t body = rtf.find("\\pard");
+        const std::size_t end = rtf.rfind('}');
+        if (body == std::string::npos || end == std::string::npos || end < body) continue;
+        if (document.empty()) document = rtf.substr(0, body);
+        document += rtf.substr(body, end - body);
+    }
+    document += "}";
+
+    host::StandInHost h;
+    HWND page = h.CreatePage(kRectWidth + 20, kRectHeight + 20);
+    pn::EnsureRichEditLoaded();
+    HWND edit = CreateWindowExW(0, L"RICHEDIT50W", L"",
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 10, 10,
+                                kRectWidth, kRectHeight, page, nullptr, nullptr, nullptr);
+    if (!edit) return f;
+    PumpUntilIdle();
+
+    const unsigned long long before = PrivateBytes();
+    const LARGE_INTEGER t0 = Now();
+    std::pair<const std::string*, std::size_t> state{&document, 0};
+    EDITSTREAM es{};
+    es.dwCookie = reinterpret_cast<DWORD_PTR>(&state);
+    es.pfnCallback = StreamChunk;
+    SendMessageW(edit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
+    PumpUntilIdle();
+    const LARGE_INTEGER t1 = Now();
+    const unsigned long long after = PrivateBytes();
+    f["load_ms"] = Ms(t0, t1);
+    f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
+
+    LARGE_INTEGER a = Now();
+    SendWheelNotch(edit);
+    PumpUntilIdle();
+    f["wheel_ms"] = Ms(a, Now());
+    a = Now();
+    SendMessageW(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
+    PumpUntilIdle();
+    f["pagedown_ms"] = Ms(a, Now());
+    DestroyWindow(edit);
+    h.DestroyPage();
+    return f;
+}
+
+// The layout's measurement through the block text windows (created, filled,
+// measured and placed by the container code itself) against the measurer.
+Figures RunMeasure(int count) {
+    Figures f;
+    const std::vector<std::wstring> paragraphs = EditorParagraphs(count);
+    host::StandInHost h;
+    h.CreatePage(kRectWidth + 20, kRectHeight + 20);
+    HWND rect = h.AddRectangle("Story", 10, 10, kRectWidth, kRectHeight);
+    pn::EnsureRichEditLoaded();
+    pn::ContainerInstance* c = pn::CreateContainerInstance(rect, L"");
+    if (!c) return f;
+    c->ScrollbarMode = 2;
+    c->BlockGap = 8;
+    c->Blocks = pn::ParseContentText(ContentText(paragraphs));
+    PumpUntilIdle();
+
+    LARGE_INTEGER a = Now();
+    for (pn::BlockRecord& b : c->Blocks) pn::CreateBlockWindows(*c, b);
+    pn::LayoutContainer(*c);
+    f["windows_ms"] = Ms(a, Now());
+
+    pn::TextMeasurer measurer;
+    std::vector<int> heights;
+    a = Now();
+    for (const pn::BlockRecord& b : c->Blocks)
+        heights.push_back(measurer.Height(b.RTF, pn::VerticalTextWidth(b, c->ClientWidth)));
+    f["measurer_ms"] = Ms(a, Now());
+
+    int differ = 0;
+    for (std::size_t i = 0; i < heights.size() && i < c->LayoutMemos.size(); ++i)
+        if (heights[i] != c->LayoutMemos[i].TextHeight) ++differ;
+    f["differ"] = differ;
+    f["measured"] = static_cast<double>(heights.size());
+    pn::DestroyContainerInstance(c);
+    h.DestroyPage();
+    return f;
+}
+
+int RunChild(const std::string& kind, int count, const wchar_t* outPath) {
+    Figures f;
+    if (kind == "blocks") f = RunBlocks(count);
+    if (kind == "richedit") f = RunOneRichEdit(count);
+    if (kind == "measure") f = RunMeasure(count);
+    FILE* out = _wfopen(outPath, L"w");
+    if (!out) return 3;
+    for (const auto& kv : f) std::fprintf(out, "%s=%.6f\n", kv.first.c_str(), kv.second);
+    std::fclose(out);
+    return f.empty() ? 2 : 0;
+}
+
+// --- The parent -------------------------------------------------------------
+
+struct ChildResult {
+    Figures figures;
+    std::string failure;  // empty when the child ended normally
+    double peakMb = 0;
+};
+
+ChildResult RunInChild(const std::string& kind, int count, int timeoutSeconds) {
+    ChildResult r;
+    wchar_t exe[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    wchar_t folder[MAX_PATH] = L"", outPath[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"pns", 0, outPath);
+    std::wstring line = L"\"" + std::wstring(exe) + L"\" --child " + Widen(kind) + L" " + std::to_wstring(count) +
+                        L" \"" + outPath + L"\"";
+
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        r.failure = "could not start (error " + std::to_string(GetLastError()) + ")";
+        DeleteFileW(outPath);
+        return r;
+    }
+    const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeoutSeconds) * 1000;
+    unsigned long long peak = 0;
+    for (;;) {
+        if (WaitForSingleObject(pi.hProcess, 200) == WAIT_OBJECT_0) break;
+        const unsigned long long now = ChildBytes(pi.hProcess);
+        if (now > peak) peak = now;
+        if (now > kAddressLimit) {
+            TerminateProcess(pi.hProcess, 0xE0000002);
+            r.failure = "stopped at more than 2 GB";
+            break;
+        }
+        if (GetTickCount() > deadline) {
+            TerminateProcess(pi.hProcess, 0xE0000001);
+            r.failure = "stopped: not done in " + std::to_string(timeoutSeconds) + " s";
+            break;
+        }
+    }
+    WaitForSingleObject(pi.hProcess, 10000);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    r.peakMb = static_cast<double>(peak) / (1024.0 * 1024.0);
+    if (r.failure.empty() && code != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "ended with exit code 0x%08lx", static_cast<unsigned long>(code));
+        r.failure = text;
+    }
+    if (r.failure.empty()) {
+        if (FILE* in = _wfopen(outPath, L"r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, in)) {
+                std::string s(buf);
+                const std::size_t eq = s.find('=');
+                if (eq != std::string::npos) r.figures[s.substr(0, eq)] = std::atof(s.c_str() + eq + 1);
+            }
+            std::fclose(in);
+        }
+    }
+    DeleteFileW(outPath);
+    return r;
+}
+
+double Get(const Figures& f, const char* key) {
+    const auto it = f.find(key);
+    return it == f.end() ? 0 : it->second;
+}
+
+std::vector<int> ParseSizes(const std::string& list) {
+    std::vector<int> sizes;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const int n = std::atoi(list.c_str() + at);
+        if (n > 0) sizes.push_back(n);
+        const std::size_t comma = list.find(',', at);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return sizes;
+}
+
+int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
+    std::vector<int> kept;
+    for (int n : sizes)
+        if (n <= maxBlocks) kept.push_back(n);
+    std::printf("text blocks of editor RTF in a %d x %d vertical container; one RICHEDIT50W of the same size\n"
+                "loaded with the same paragraphs as one document; each run in its own process; times until\n"
+                "the page's queue is idle; KB = growth of committed private memory during the load.\n\n",
+                kRectWidth, kRectHeight);
+    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s\n", "blocks", "RTF B", "load ms",
+                "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
+                "RE wheel", "RE pagedown");
+    std::fflush(stdout);
+    for (int n : kept) {
+        const ChildResult blocks = RunInChild("blocks", n, timeoutSeconds);
+        const ChildResult edit = RunInChild("richedit", n, timeoutSeconds);
+        const Figures& b = blocks.figures;
+        const Figures& e = edit.figures;
+        if (!blocks.failure.empty()) {
+            std::printf("%7d  blocks: %s (peak private %.0f MB)", n, blocks.failure.c_str(), blocks.peakMb);
+        } else {
+            const double ratio = Get(e, "load_ms") > 0 ? Get(b, "load_ms") / Get(e, "load_ms") : 0;
+            std::printf("%7d %6.0f %10.1f %12.1f %7.1f %9.2f %11.2f %8.0f %12.1f", n, Get(b, "rtf_bytes"),
+                        Get(b, "load_ms"), Get(e, "load_ms"), ratio, Get(b, "wheel_ms"), Get(b, "pagedown_ms"),
+                        Get(b, "windows"), Get(b, "bytes_per_item") / 1024.0);
+        }
+        if (!edit.failure.empty())
+            std::printf("  RichEdit: %s\n", edit.failure.c_str());
+        else
+            std::printf(" %14.1f %10.2f %12.2f\n", Get(e, "bytes_per_item") / 1024.0, Get(e, "wheel_ms"),
+                        Get(e, "pagedown_ms"));
+        if (blocks.failure.empty() && Get(b, "blocks") != n)
+            std::printf("        (the container holds %.0f blocks, not %d)\n", Get(b, "blocks"), n);
+        std::fflush(stdout);
+    }
+
+    const ChildResult m = RunInChild("measure", kMeasureParagraphs, timeoutSeconds);
+    if (!m.failure.empty()) {
+        std::printf("\nmeasure 1,000 paragraphs: %s\n", m.failure.c_str());
+    } else {
+        std::printf("\nmeasure 1,000 paragraphs: measurer %.0f ms vs text windows %.0f ms", Get(m.figures, "measurer_ms"),
+                    Get(m.figures, "windows_ms"));
+        std::printf(" (text windows: created, filled, measured and placed by the layout; heights differ in %.0f of %.0f)\n",
+                    Get(m.figures, "differ"), Get(m.figures, "measured"));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 4 && args[0] == "--child") {
+        wchar_t outPath[MAX_PATH] = L"";
+        MultiByteToWideChar(CP_ACP, 0, args[3].c_str(), -1, outPath, MAX_PATH);
+        return RunChild(args[1], std::atoi(args[2].c_str()), outPath);
+    }
+
+    std::vector<int> sizes = {10, 100, 1000, 10000};
+    int maxBlocks = 10000;
+    int timeoutSeconds = 900;
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--max") maxBlocks = std::atoi(args[i + 1].c_str());
+        else if (args[i] == "--sizes") sizes = ParseSizes(args[i + 1]);
+        else if (args[i] == "--timeout") timeoutSeconds = std::atoi(args[i + 1].c_str());
+    }
+    return RunParent(sizes, maxBlocks, timeoutSeconds);
+}

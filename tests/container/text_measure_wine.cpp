@@ -1,0 +1,170 @@
+// The text measurer against the block text windows: for every fixture and
+// width, the height the measurer gives must be the height the layout measured
+// through the block's own text window. Calls panelora_core directly.
+#include "container/text_measure.h"
+#include "tests/container/container_fixture.h"
+#include "tests/container/png_writer.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Hex(const std::vector<std::uint8_t>& bytes) {
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring out;
+    for (std::uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// A 4 x 2 PNG shown at 40 x 20 points.
+std::wstring PngPicture() {
+    const std::vector<std::uint8_t> png =
+        pntest::EncodePng(4, 2, [](int x, int y) { return (x + y) % 2 ? 0xFFFF0000u : 0xFF0000FFu; });
+    return L"{\\pict\\pngblip\\picw4\\pich2\\picwgoal800\\pichgoal400 " + Hex(png) + L"}";
+}
+
+// A metafile drawn by GDI: a rectangle and an ellipse in a 200 x 100 window.
+std::wstring MetafilePicture() {
+    HDC dc = CreateMetaFileW(nullptr);
+    if (!dc) return L"";
+    SetWindowExtEx(dc, 200, 100, nullptr);
+    Rectangle(dc, 0, 0, 200, 100);
+    Ellipse(dc, 20, 10, 180, 90);
+    HMETAFILE mf = CloseMetaFile(dc);
+    std::vector<std::uint8_t> bytes(GetMetaFileBitsEx(mf, 0, nullptr));
+    GetMetaFileBitsEx(mf, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(mf);
+    return L"{\\pict\\wmetafile8\\picw5292\\pich2646\\picwgoal1500\\pichgoal750 " + Hex(bytes) + L"}";
+}
+
+std::wstring ManyParagraphs(int count, const wchar_t* word) {
+    std::wstring rtf = L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\\f0\\fs20 ";
+    for (int i = 0; i < count; ++i) rtf += std::wstring(i ? L"\\par " : L"") + word + L" " + std::to_wstring(i);
+    return rtf + L"}";
+}
+
+const wchar_t kLongParagraph[] =
+    L"{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Segoe UI;}}"
+    L"{\\colortbl ;\\red192\\green0\\blue0;} \\viewkind4\\uc1 \\pard\\sa200\\sl276\\slmult1\\f0\\fs20\\lang9 "
+    L"A long paragraph wraps into as many lines as its width asks for, \\b with bold words\\b0 , "
+    L"\\i italic ones\\i0  and \\cf1 a coloured run\\cf0 , until every word of it has found its place "
+    L"on one of the lines; averyveryverylongwordwithoutanybreakinsideitatall ends it.\\par }";
+
+struct Fixture {
+    const char* name;
+    std::wstring rtf;
+};
+
+std::vector<Fixture> Fixtures() {
+    return {
+        {"empty", L""},
+        {"one line", L"{\\rtf1\\ansi Hello}"},
+        {"no RTF header", L"Plain words that are not RTF at all"},
+        {"many paragraphs", ManyParagraphs(40, L"Paragraph")},
+        // Taller than the window the layout measures in.
+        {"taller than the measuring box", ManyParagraphs(900, L"Line")},
+        {"long paragraph", kLongParagraph},
+        {"fonts and sizes",
+         L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}{\\f2\\fmodern Courier "
+         L"New;}}\\f0\\fs16 small serif \\f1\\fs36 large sans \\par \\f2\\fs72 Huge\\par \\f1\\fs12 tiny "
+         L"\\f0\\fs28\\b\\i bold italic\\par}"},
+        {"paragraph spacing and indents",
+         L"{\\rtf1\\ansi\\pard\\sb240\\sa360\\li720\\ri360 Indented and spaced text that wraps somewhere"
+         L"\\par\\pard\\qc\\sl480\\slmult1 Centred with double line spacing\\par}"},
+        {"table",
+         L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\trowd\\trgaph108\\cellx1500\\cellx3000\\cellx4500"
+         L"\\intbl One\\cell Two words here\\cell Three\\cell\\row\\trowd\\trgaph108\\cellx1500\\cellx3000"
+         L"\\cellx4500\\intbl A longer cell text that wraps inside its cell\\cell B\\cell C\\cell\\row"
+         L"\\pard After the table\\par}"},
+        {"png picture", L"{\\rtf1\\ansi Before " + PngPicture() + L" after\\par}"},
+        {"metafile picture", L"{\\rtf1\\ansi " + MetafilePicture() + L"\\par Caption}"},
+        {"link", L"{\\rtf1\\ansi See http://example.com/a/long/path/that/might/wrap for more}"},
+        {"empty paragraphs", L"{\\rtf1\\ansi \\par\\par\\par}"},
+    };
+}
+
+const int kWidths[] = {1, 37, 120, 301, 640};
+
+struct Expected {
+    std::string fixture;
+    int width;
+    int height;
+};
+
+// What the layout measures today: every fixture a block of one container,
+// loaded at the width that gives its text `textWidth`.
+std::vector<Expected> MeasureWithTextWindows(const std::vector<Fixture>& fixtures, int textWidth) {
+    std::vector<Expected> out;
+    // The test blocks' padding is 10 on either side; no bar takes width.
+    pntest::ContainerBox box(textWidth + 20, 300, 0, 0);
+    std::vector<pn::BlockRecord> blocks;
+    for (const Fixture& f : fixtures) blocks.push_back(pntest::TextBlock(f.rtf));
+    if (!ok(box.Load(blocks), "width %d: no container", textWidth)) return out;
+    for (std::size_t i = 0; i < fixtures.size(); ++i) {
+        const auto& memo = box.c->LayoutMemos[i];
+        if (!ok(memo.TextWidth == textWidth && memo.Text != nullptr,
+                "%s: the layout measured at width %d (text window %p), expected %d\n", fixtures[i].name,
+                memo.TextWidth, (void*)memo.Text, textWidth))
+            continue;
+        out.push_back({fixtures[i].name, textWidth, memo.TextHeight});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(measured_heights_equal_the_text_windows) {
+    const std::vector<Fixture> fixtures = Fixtures();
+    std::vector<Expected> cases;
+    for (int width : kWidths)
+        for (const Expected& e : MeasureWithTextWindows(fixtures, width)) cases.push_back(e);
+    ok(cases.size() == fixtures.size() * (sizeof kWidths / sizeof kWidths[0]), "%u cases measured, expected %u\n",
+       static_cast<unsigned>(cases.size()),
+       static_cast<unsigned>(fixtures.size() * (sizeof kWidths / sizeof kWidths[0])));
+
+    auto rtfOf = [&](const std::string& name) -> const std::wstring& {
+        for (const Fixture& f : fixtures)
+            if (name == f.name) return f.rtf;
+        return fixtures[0].rtf;
+    };
+    // One measurer for everything, in two orders: what one text leaves
+    // behind in the window must not change the next one's height.
+    pn::TextMeasurer measurer;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            const Expected& e = cases[round == 0 ? k : cases.size() - 1 - k];
+            const int actual = measurer.Height(rtfOf(e.fixture), e.width);
+            ok(actual == e.height && actual > 0, "%s order, %s at width %d: measured %d, text window %d\n",
+               round == 0 ? "table" : "reverse", e.fixture.c_str(), e.width, actual, e.height);
+        }
+    }
+    // The same text at each width in turn: only the wrap changes.
+    for (const Fixture& f : fixtures) {
+        for (const Expected& e : cases) {
+            if (e.fixture != f.name) continue;
+            const int actual = measurer.Height(f.rtf, e.width);
+            ok(actual == e.height, "width after width, %s at width %d: measured %d, text window %d\n", f.name, e.width,
+               actual, e.height);
+        }
+    }
+}
+
+TEST(measurer_makes_its_window_once_and_takes_it_away) {
+    HWND window = nullptr;
+    {
+        pn::TextMeasurer measurer;
+        ok(!measurer.HasWindow(), "a new measurer already has a window\n");
+        measurer.Height(L"{\\rtf1\\ansi one}", 100);
+        measurer.Height(L"{\\rtf1\\ansi two}", 200);
+        ok(measurer.HasWindow(), "no measuring window after measuring\n");
+        // The test makes no other message-only window.
+        window = FindWindowExW(HWND_MESSAGE, nullptr, L"STATIC", nullptr);
+        ok(window != nullptr, "no message-only parent found\n");
+    }
+    ok(!IsWindow(window), "the measuring parent %p outlived its measurer\n", (void*)window);
+}
