@@ -18,6 +18,7 @@
 //                  and places the blocks that come near the view itself
 //   scroll-then-move the scroll host's pixels scrolled without the children,
 //                  then the block windows moved in one batch without redraw
+//                  and the strip invalidated again with the windows in it
 // and the floor: a plain 400 x 400 window with the same content drawn into it
 // once, scrolled by the step with ScrollWindowEx and the strip painted.
 // The variants marked "not composited" clear WS_EX_COMPOSITED on the scroll hosts.
@@ -157,7 +158,6 @@ void FindServers(DWORD& wineserver, DWORD& xserver) {
     } while (FindNextFileA(find, &fd));
     FindClose(find);
     if (!wineserver && wineservers.size() == 1) wineserver = wineservers[0];
-    if (getenv("TP_DEBUG")) std::printf("debug: prefix '%s', %zu wineservers\n", prefix.c_str(), wineservers.size());
 }
 
 DWORD g_wineserver = 0;
@@ -455,8 +455,13 @@ void CALLBACK BenchTick(HWND, UINT, UINT_PTR, DWORD) {
                            SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
             PlaceNearBlocks(t, true);
         } else {
-            ScrollWindowEx(t.wnd, 0, -step, &rc, &rc, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+            // The strip is invalidated again once the windows stand in it:
+            // invalidated before, it is the scroll host's alone, and its erase
+            // paints over the block that then moves into it.
+            RECT strip{};
+            ScrollWindowEx(t.wnd, 0, -step, &rc, &rc, nullptr, &strip, SW_INVALIDATE | SW_ERASE);
             PlaceNearBlocks(t, false);
+            RedrawWindow(t.wnd, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
         MoveBar(t.wnd, t.pos);
     }
@@ -724,13 +729,6 @@ Figures RunCase(const Case& k, double seconds, const std::string& textContent, C
     f.built = true;
     f.contentHeight = g_tracks[0].c->ContentHeight;
     if (!g_tracks[0].c->Blocks.empty()) f.blockHeight = g_tracks[0].c->Blocks[0].LayoutHeight;
-    if (getenv("TP_DEBUG")) {
-        const pn::ContainerInstance* c0 = g_tracks[0].c;
-        std::printf("debug: %d blocks, content %d, client %d\n", c0->BlockCount(), c0->ContentHeight, c0->ClientHeight);
-        for (int i = 0; i < c0->BlockCount() && i < 4; ++i)
-            std::printf("debug: block %d top %d h %d hidden %d\n", i, c0->Blocks[i].LayoutTop, c0->Blocks[i].LayoutHeight, (int)c0->Blocks[i].Hidden);
-        std::printf("debug: content text %zu chars: %.300s\n", content.size(), content.c_str());
-    }
     if (firstContent) *firstContent = Grab(g_tracks[0].wnd);
 
     UINT_PTR timer = 0;
