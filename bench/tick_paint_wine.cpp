@@ -27,7 +27,7 @@
 #include "container/container_instance.h"
 #include "demo/stand_in_host.h"
 #include "document/rtf_stream.h"
-#include "plugin/action_table.h"
+#include "host/action_table.h"
 
 #include <richedit.h>
 
