@@ -1,6 +1,7 @@
 // Block boxes, the scroll limit, clamping and the scroll actions' steps, the
 // wheel's carried remainder and the in-view test, without windows.
 #include "container/scroll_geometry.h"
+#include "tests/support/blocks.h"
 #include "tests/support/check.h"
 
 #include <climits>
@@ -11,7 +12,7 @@ using pntest::Show;
 namespace {
 
 pn::BlockRecord Block(int kind, int minHeight, int blockSize, int border, bool bgImage = false) {
-    pn::BlockRecord b;
+    pn::BlockRecord b = pntest::TextBlock();
     b.Kind = kind;
     b.MinHeight = minHeight;
     b.BlockSize = blockSize;

@@ -6,6 +6,7 @@
 #include "container/container_instance.h"
 #include "document/content_text.h"
 #include "editors/block_editor.h"
+#include "tests/support/blocks.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
@@ -165,9 +166,8 @@ inline Step WaitClosed() {
 }
 
 inline pn::BlockRecord NamedText(const std::wstring& name, const std::wstring& words = L"words") {
-    pn::BlockRecord b;
+    pn::BlockRecord b = pntest::TextBlock(L"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " + words + L"}");
     b.Name = name;
-    b.RTF = L"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 " + words + L"}";
     b.Bg = 0xFFFFFF;
     b.Pad[0] = 1; b.Pad[1] = 2; b.Pad[2] = 3; b.Pad[3] = 4;
     b.BgImgOpacity = 255;

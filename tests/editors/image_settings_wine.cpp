@@ -5,6 +5,7 @@
 #include "demo/stand_in_host.h"
 #include "host/module_state.h"
 #include "tests/editors/editor_driver.h"
+#include "tests/support/core_host.h"
 
 #include <commctrl.h>
 
@@ -18,13 +19,6 @@
 using namespace edtest;
 
 namespace {
-
-void ConnectHost() {
-    pn::HostServices& s = pn::Module().Host;
-    s.GetVar = &host::StandInHost::GetVarCallback;
-    s.SetVar = &host::StandInHost::SetVarCallback;
-}
-
 
 // A tiny PNG (8-bit RGB, stored deflate blocks), written by the test so the
 // preview has a real picture to decode.
@@ -209,7 +203,7 @@ TEST(clear_empties_only_the_background_path) {
 
 TEST(preview_path_uses_the_host_variable) {
     host::StandInHost h;
-    ConnectHost();
+    pntest::ConnectHost();
     pn::StartGdiplusBinding();
     const std::wstring folder = TempFolder();
     // A blue picture with a lighter band across its middle.
