@@ -221,15 +221,16 @@ TEST(two_containers_share_one_timer) {
     if (!ok(a && b, "no containers")) return;
     p.Start("A", "2");
     p.Start("B", "2");
-    // A loaded machine paints slowly and delivers fewer ticks; a few are enough.
-    p.timers.Pump(300);
+    // A loaded machine paints slowly and delivers fewer ticks: wait for a
+    // few, within a bound.
+    p.WaitFor([&] { return p.timers.ticks >= 2; }, 3000);
     ok(p.timers.ids.size() == 1 && p.timers.ticks >= 2, "%d timers, %d ticks, expected one timer ticking",
        static_cast<int>(p.timers.ids.size()), p.timers.ticks);
 
     p.Stop("A");
     const int aStopped = a->ScrollY, bBefore = b->ScrollY;
     p.timers.ticks = 0;
-    p.timers.Pump(300);
+    p.WaitFor([&] { return p.timers.ticks >= 2 && b->ScrollY > bBefore; }, 3000);
     ok(p.timers.ticks >= 2 && b->ScrollY > bBefore && a->ScrollY == aStopped,
        "one stopped: %d ticks, B %d -> %d, A %d -> %d", p.timers.ticks, bBefore, static_cast<int>(b->ScrollY),
        aStopped, static_cast<int>(a->ScrollY));
@@ -414,7 +415,7 @@ TEST(detach_while_scrolling) {
         p->Build("B", 330, "Vertical", "Vertical", Many(10));
         p->Start("A", "3", "1", "1");
         p->Start("B", "3");
-        p->timers.Pump(200);
+        p->WaitFor([&] { return r && r->ScrollY > 0; }, 3000);
         ok(r && r->ScrollY > 0, "the child's container did not scroll");
         return;
     }
