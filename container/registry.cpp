@@ -1,6 +1,7 @@
 #include "container/registry.h"
 
 #include "container/auto_scroll.h"
+#include "container/auto_scroll_hold.h"
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/rect_subclass.h"
@@ -125,6 +126,7 @@ void RegisterContainerClasses() {
     const HINSTANCE instance = ModuleInstanceHandle();
     RegisterOneClass(kBlockHostClass, BlockHostProc, instance);
     RegisterOneClass(kScrollHostClass, ScrollHostProc, instance);
+    RegisterOneClass(kSettingsWatchClass, SettingsWatchProc, instance);
     r.classesRegistered = true;
 }
 
