@@ -211,6 +211,8 @@ void ClearContainerBlocks(ContainerInstance& c) {
     ForgetIfWindowsGone(c);
     for (BlockRecord& b : c.Blocks) DestroyBlockWindows(b);
     BlockArray().swap(c.Blocks);
+    // The keyboard's place belongs to the blocks that went.
+    c.FocusBlock = -1;
     ResetScrollPosition(c);
     c.ContentHeight = 0;
     c.ContentWidth = 0;

@@ -208,7 +208,7 @@ TEST(pause_at_a_block_survives_a_hold) {
 TEST(motion_follows_the_animation_setting) {
     AnimationSetting animations;
     if (!animations.readable() || !animations.Set(false)) {
-        // Wine keeps this setting since 6.x; an older one cannot run the case.
+        // A system that does not keep this setting cannot run the case.
         skip("SPI_SETCLIENTAREAANIMATION is not supported here");
         return;
     }
