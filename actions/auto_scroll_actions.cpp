@@ -3,11 +3,19 @@
 #include "actions/action_params.h"
 #include "actions/auto_scroll_params.h"
 #include "container/auto_scroll.h"
+#include "container/auto_scroll_options.h"
+#include "host/host_bridge.h"
 #include "host/module_state.h"
 
 #include <cstdint>
 
 namespace pn {
+
+namespace {
+
+constexpr wchar_t kAutoScrollOptionsVariable[] = L"[pnAutoScrollOptions]";
+
+}  // namespace
 
 int pnAutoScroll(ParamArray params) {
     if (!Module().ActionsEnabled) return 0;
@@ -17,7 +25,10 @@ int pnAutoScroll(ParamArray params) {
     (void)ParamKeyword(params, 2);  // the direction: every scroll runs forward
     const bool loop = AutoScrollFlagFromText(ParamTrimmed(params, 3));
     const bool hide = AutoScrollFlagFromText(ParamTrimmed(params, 4));
-    StartAutoScroll(*found.record, speed, loop, hide);
+    // Read only when a scroll starts: a running one keeps what it started with.
+    AutoScrollOptions options;
+    if (!found.record->AutoScrolling) options = ParseAutoScrollOptions(GetHostVar(kAutoScrollOptionsVariable));
+    StartAutoScroll(*found.record, speed, loop, hide, options);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "container/auto_scroll.h"
 
+#include "container/auto_scroll_hold.h"
 #include "container/auto_scroll_step.h"
 #include "container/layout.h"
 #include "container/registry.h"
@@ -24,6 +25,8 @@ void StartAutoScrollTimer() {
 }
 
 void StopAutoScrollTimer() {
+    // The setting matters only to a running scroll.
+    StopWatchingAnimationSetting();
     if (!g_timer) return;
     KillTimer(nullptr, g_timer);
     g_timer = 0;
@@ -36,9 +39,11 @@ bool AnyContainerScrolling() {
     return std::any_of(slots.begin(), slots.end(), [](const ContainerInstance* c) { return c && c->AutoScrolling; });
 }
 
-void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool hideBar) {
+void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool hideBar,
+                     const AutoScrollOptions& options) {
     // A running scroll keeps its speed and flags.
     if (c.AutoScrolling) return;
+    if (options.motion && !SystemShowsAnimations()) return;
     c.AutoSpeed = speed;
     c.AutoAccum = 0;
     c.AutoLoop = loop;
@@ -54,7 +59,9 @@ void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool h
         ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
         if (c.HScrollBarWnd) ShowWindow(c.HScrollBarWnd, SW_HIDE);
     }
+    BeginAutoScrollHolds(c, options);
     StartAutoScrollTimer();
+    if (options.motion) WatchAnimationSetting();
 }
 
 void StopAutoScroll(ContainerInstance& c) {
@@ -84,6 +91,7 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     if (!c.AutoScrolling || !IsContainerAlive(c)) return move;
 
     const DWORD now = GetTickCount();
+    if (AutoScrollHeld(c, now)) return move;
     const int periods = ElapsedAutoScrollPeriods(c.AutoClock, now);
     if (periods == 0) return move;
 
@@ -137,6 +145,7 @@ void RedrawContainer(ContainerInstance& c) {
 void EndAutoScroll(ContainerInstance& c) {
     // The paint handler hid the hosts that were far from the view; the
     // layout places every block again and brings the scroll bars back.
+    EndAutoScrollHolds(c);
     if (!IsContainerAlive(c)) return;
     for (BlockRecord& b : c.Blocks)
         if (b.HostWnd && !b.Hidden) ShowWindow(b.HostWnd, SW_SHOW);

@@ -2,6 +2,7 @@
 // container that scrolls by itself.
 #pragma once
 
+#include "container/auto_scroll_options.h"
 #include "container/container_instance.h"
 
 #include <cstdint>
@@ -13,8 +14,10 @@ namespace pn {
 // tick (1 to 70), wrapping at the end when `loop`, its scroll bars hidden
 // while it runs when `hideBar`. Resets a pause in progress but keeps the
 // pause settings, and starts the timer. A container already scrolling keeps
-// its speed and flags.
-void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool hideBar);
+// its speed and flags. The options add holds (pointer, focus) and keep a
+// scroll with `motion` from starting while the system shows no animations.
+void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool hideBar,
+                     const AutoScrollOptions& options = {});
 // Stops it where it is: the blocks and scroll bars come back as the layout
 // places them, and the timer stops when no container scrolls any more.
 // Nothing happens to a container that is not scrolling.

@@ -1,5 +1,8 @@
 #include "container/block_host.h"
 
+#include "container/auto_scroll_hold.h"
+#include "container/block_accessible.h"
+#include "container/block_keys.h"
 #include "container/block_scroll.h"
 #include "container/container_instance.h"
 #include "container/image_render.h"
@@ -93,6 +96,13 @@ LRESULT OnPaint(HWND wnd, const ContainerInstance& c, const BlockRecord& b) {
     else if (!b.BgImgPath.empty())
         DrawBlockImage(paint.dc(), rc, b, b.BgImgPath, b.BgImgLayout, b.BgImgOpacity, true);
     DrawBorder(paint.dc(), rc, b);
+    if (HasBlockFocus(c, b)) {
+        // Inside the border, where a border of any width leaves it visible.
+        RECT focus = rc;
+        const int inset = b.BorderW > 0 ? b.BorderW + 1 : 2;
+        InflateRect(&focus, -inset, -inset);
+        if (focus.right > focus.left && focus.bottom > focus.top) DrawFocusRect(paint.dc(), &focus);
+    }
     return 0;
 }
 
@@ -120,14 +130,22 @@ LRESULT OnButtonDown(HWND wnd, const ContainerInstance& c, WPARAM wp, LPARAM lp)
 
 LRESULT OnButtonUp(HWND wnd, const BlockRecord& b, WPARAM wp, LPARAM lp) {
     if (!IsLinkedImage(b)) return DefWindowProcW(wnd, WM_LBUTTONUP, wp, lp);
-    if (!Module().Host.ScriptProcessor) return 0;
-    // The subroutine may destroy this container (and this very record) while
-    // it runs, so the texts are copied first and nothing of the block is
-    // touched once the call has been handed over.
-    const std::wstring name = b.Name;
-    const std::wstring sub = b.LinkSub;
-    CallHostSubroutine(kClickedBlockVariable, name, sub);
+    ActivateBlock(b);
     return 0;
+}
+
+LRESULT OnMouseMove(HWND wnd, ContainerInstance& c, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_MOUSEMOVE)
+        NotePointerMove(c, wnd);
+    else
+        NotePointerLeave(c);
+    return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+LRESULT OnGetObject(HWND wnd, const BlockRecord& b, WPARAM wp, LPARAM lp) {
+    if (IsLinkedImage(b) && static_cast<LONG>(lp) == static_cast<LONG>(OBJID_CLIENT))
+        if (const LRESULT answer = LinkAccessibleResult(wnd, wp)) return answer;
+    return DefWindowProcW(wnd, WM_GETOBJECT, wp, lp);
 }
 
 LRESULT OnSetCursor(HWND wnd, const BlockRecord& b, WPARAM wp, LPARAM lp) {
@@ -205,11 +223,27 @@ LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:   return OnSetCursor(wnd, *b, wp, lp);
     case WM_NOTIFY:      return OnNotify(wnd, *b, wp, lp);
     case WM_VSCROLL:     return OnBlockScroll(wnd, *b, wp, lp);
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:  return OnMouseMove(wnd, *c, msg, wp, lp);
+    case WM_GETOBJECT:   return OnGetObject(wnd, *b, wp, lp);
+    case BlockActivateMessage:
+        if (IsLinkedImage(*b)) ActivateBlock(*b);
+        return 0;
     }
     return DefWindowProcW(wnd, msg, wp, lp);
 }
 
 }  // namespace
+
+void ActivateBlock(const BlockRecord& b) {
+    if (!IsLinkedImage(b) || !Module().Host.ScriptProcessor) return;
+    // The subroutine may destroy this container (and this very record) while
+    // it runs, so the texts are copied first and nothing of the block is
+    // touched once the call has been handed over.
+    const std::wstring name = b.Name;
+    const std::wstring sub = b.LinkSub;
+    CallHostSubroutine(kClickedBlockVariable, name, sub);
+}
 
 LRESULT CALLBACK BlockHostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     try {

@@ -2,10 +2,18 @@
 // border, measures text for the layout and turns clicks into host calls.
 #pragma once
 
+#include "document/block_record.h"
+
 #include <windows.h>
 
 namespace pn {
 
 LRESULT CALLBACK BlockHostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+
+// What a click on the block runs: for a linked image block, "[pnClickedBlock]"
+// set to its name and its subroutine, when the host has its script service
+// and the name may be sent. The subroutine may destroy the block's container,
+// so callers touch nothing of it afterwards.
+void ActivateBlock(const BlockRecord& b);
 
 }  // namespace pn

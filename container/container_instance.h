@@ -75,6 +75,24 @@ struct ContainerInstance {
     // which this container's elapsed 20 ms periods have been scrolled, so
     // that late timer messages do not slow the scroll down.
     std::uint32_t AutoClock = 0;
+
+    // Holding the automatic scroll (container/auto_scroll_hold.cpp): what
+    // the author asked for in "[pnAutoScrollOptions]" when the scroll
+    // started, whether the pointer is over the container, and whether the
+    // scroll is held and since which tick count. A hold keeps every setting
+    // of the scroll; only time stands still for it.
+    bool HoldOnHover = false;
+    bool HoldOnFocus = false;
+    bool StopWithoutMotion = false;
+    bool PointerInside = false;
+    bool AutoHeld = false;
+    std::uint32_t AutoHeldSince = 0;
+
+    // Keyboard (container/block_keys.cpp): the index of the linked image
+    // block that carries the focus rectangle, -1 for none. Kept by index,
+    // not by window, because a block's window may come and go while it keeps
+    // its place in the order.
+    int FocusBlock = -1;
 };
 
 // Whether the container's windows exist. The scroll host drops the record's

@@ -1,6 +1,7 @@
 #include "container/registry.h"
 
 #include "container/auto_scroll.h"
+#include "container/auto_scroll_hold.h"
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/rect_subclass.h"
@@ -120,6 +121,7 @@ void RegisterContainerClasses() {
     const HINSTANCE instance = ModuleInstanceHandle();
     RegisterOneClass(kBlockHostClass, BlockHostProc, instance);
     RegisterOneClass(kScrollHostClass, ScrollHostProc, instance);
+    RegisterOneClass(kSettingsWatchClass, SettingsWatchProc, instance);
     r.classesRegistered = true;
 }
 
@@ -204,6 +206,8 @@ void ClearContainerBlocks(ContainerInstance& c) {
     ForgetIfWindowsGone(c);
     for (BlockRecord& b : c.Blocks) DestroyBlockWindows(b);
     BlockArray().swap(c.Blocks);
+    // The keyboard's place belongs to the blocks that went.
+    c.FocusBlock = -1;
     ResetScrollPosition(c);
     c.ContentHeight = 0;
     c.ContentWidth = 0;

@@ -1,5 +1,7 @@
 #include "container/scroll_host.h"
 
+#include "container/auto_scroll_hold.h"
+#include "container/block_keys.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
@@ -83,6 +85,8 @@ LRESULT OnWheel(ContainerInstance& c, WPARAM wp) {
 }
 
 LRESULT OnKeyDown(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // The block keys may run a host subroutine that destroys the container.
+    if (HandleBlockKey(c, wp)) return 0;
     int vertical = 0;
     int horizontal = 0;
     if (VerticalAllowed(c)) {
@@ -253,7 +257,11 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_HSCROLL: return OnHScroll(c, wnd, msg, wp, lp);
     case WM_MOUSEWHEEL: return OnWheel(c, wp);
     case WM_KEYDOWN: return OnKeyDown(c, wnd, msg, wp, lp);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | BlockKeyDialogCodes(c, reinterpret_cast<const MSG*>(lp));
+    case WM_KILLFOCUS: DropBlockFocus(c); break;
+    case WM_MOUSEMOVE: NotePointerMove(c, wnd); break;
+    case WM_MOUSELEAVE: NotePointerLeave(c); break;
     case WM_LBUTTONDOWN: SetFocus(wnd); break;
     case WM_SIZE: return OnSize(c, lp);
     case WM_ERASEBKGND: return OnEraseBackground(c, wnd, reinterpret_cast<HDC>(wp));

@@ -1,6 +1,8 @@
 #include "container/text_windows.h"
 
+#include "container/auto_scroll_hold.h"
 #include "container/failure_trace.h"
+#include "container/registry.h"
 #include "container/window_names.h"
 #include "document/rtf_stream.h"
 #include "host/module_state.h"
@@ -134,7 +136,9 @@ bool IsTransparentTextBlock(const BlockRecord& block) { return block.Kind == 0 &
 void CreateBlockWindows(ContainerInstance& c, BlockRecord& block) {
     // Without a scroll host the block host would become a top-level window.
     if (!IsContainerAlive(c)) return;
-    HWND host = CreateWindowExW(0, kBlockHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
+    // The block's name is the window's text, which accessibility tools read
+    // as the block's name.
+    HWND host = CreateWindowExW(0, kBlockHostClass, block.Name.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
                                 c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
     block.HostWnd = host;
     if (!host) {
@@ -195,6 +199,17 @@ namespace {
 // pass the message on to the previous procedure.
 using TextHandler = std::optional<LRESULT> (*)(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 
+// The pointer over text is over the container: the block host above the
+// text window carries its record.
+void NoteTextPointer(HWND wnd, UINT msg) {
+    ContainerInstance* c = InstanceOf(GetParent(wnd));
+    if (!c) return;
+    if (msg == WM_MOUSEMOVE)
+        NotePointerMove(*c, wnd);
+    else
+        NotePointerLeave(*c);
+}
+
 // The frame the three procedures share: without "PN_ORIGPROC" the default
 // procedure answers, what the handler leaves goes to the previous procedure,
 // and nothing is thrown past the procedure.
@@ -202,6 +217,7 @@ LRESULT RunTextProc(TextHandler handle, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
     try {
         const WNDPROC orig = OriginalProc(wnd);
         if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
+        if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE) NoteTextPointer(wnd, msg);
         if (const std::optional<LRESULT> result = handle(wnd, msg, wp, lp)) return *result;
         return CallWindowProcW(orig, wnd, msg, wp, lp);
     } catch (...) {

@@ -15,6 +15,7 @@ namespace {
 
 constexpr wchar_t kVisibleSubVariable[] = L"[pnVisibleSub]";
 constexpr wchar_t kVisibleBlockVariable[] = L"[pnVisibleBlock]";
+constexpr wchar_t kVisibleRectVariable[] = L"[pnVisibleRect]";
 
 }  // namespace
 
@@ -37,9 +38,13 @@ void UpdateVisibleBlocks(ContainerInstance& c) {
     // or destroy this container: nothing is kept across a call but the copies
     // below, and the container is looked up again before each event.
     const std::wstring sub = c.VisibleSub;
+    if (!IsSendableSubroutineName(sub)) return;
     for (const int index : entered) {
         if (!IsRegistered(&c)) return;
         if (index >= c.BlockCount() || !c.Blocks[static_cast<std::size_t>(index)].InView) continue;
+        // With several containers on a page, one subroutine can serve them
+        // all: it is told which rectangle the block belongs to.
+        SetHostVar(kVisibleRectVariable, c.RectName);
         CallHostSubroutine(kVisibleBlockVariable, std::to_wstring(index), sub);
     }
 }

@@ -143,3 +143,33 @@ TEST(content_loading_reads_the_subroutine) {
        Flags(*box.c).c_str());
     ok_calls("events at load", EventCalls(box.host), Events({0, 1}, "Seen"));
 }
+
+TEST(event_names_the_rectangle) {
+    // Two containers share one subroutine; each event first tells which
+    // rectangle raised it.
+    ContainerBox box(300, 200, 0, 2, 0);
+    if (!box.c) return;
+    box.host.variables["[pnVisibleSub]"] = "OnVisible";
+    HWND second = box.host.AddRectangle("Rect2", 10, 10, 300, 200);
+    pn::ContainerInstance* other = pn::CreateContainerInstance(second, L"");
+    if (!ok(other != nullptr, "no second container")) return;
+    other->RectName = L"Rect2";
+    other->ScrollbarMode = 2;
+    box.host.calls.clear();
+    box.Load(Strip(3));
+    other->Blocks = Strip(3);
+    for (pn::BlockRecord& b : other->Blocks) pn::CreateBlockWindows(*other, b);
+    pn::LoadVisibilitySubroutine(*other);
+    pn::LayoutContainer(*other);
+    pn::UpdateVisibleBlocks(*other);
+    std::string log;
+    for (const std::string& line : box.host.calls)
+        if (line.rfind("GetVar", 0) != 0) log += line + "|";
+    const std::string expected =
+        "SetVar [pnVisibleRect]=Rect1|SetVar [pnVisibleBlock]=0|Script GoSub \"OnVisible\"|"
+        "SetVar [pnVisibleRect]=Rect1|SetVar [pnVisibleBlock]=1|Script GoSub \"OnVisible\"|"
+        "SetVar [pnVisibleRect]=Rect2|SetVar [pnVisibleBlock]=0|Script GoSub \"OnVisible\"|"
+        "SetVar [pnVisibleRect]=Rect2|SetVar [pnVisibleBlock]=1|Script GoSub \"OnVisible\"|";
+    ok(log == expected, "callbacks '%s', expected '%s'", log.c_str(), expected.c_str());
+    pn::DestroyContainerInstance(other);
+}
