@@ -205,6 +205,7 @@ LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:   return OnSetCursor(wnd, *b, wp, lp);
     case WM_NOTIFY:      return OnNotify(wnd, *b, wp, lp);
     case WM_VSCROLL:     return OnBlockScroll(wnd, *b, wp, lp);
+    case PictureCheckedMessage: ShowReplacedPictures(); return 0;
     }
     return DefWindowProcW(wnd, msg, wp, lp);
 }

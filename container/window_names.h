@@ -1,5 +1,5 @@
 // Names shared by the container's windows: classes, properties, the private
-// command message.
+// messages.
 #pragma once
 
 #include <windows.h>
@@ -15,5 +15,7 @@ constexpr wchar_t kPropOrigProc[] = L"PN_ORIGPROC"; // text windows: their proce
 constexpr wchar_t kPropMeasuredHeight[] = L"PN_MeasH";  // text windows, during a measurement
 
 constexpr UINT ContainerCommandMessage = WM_USER + 250;
+// Posted to a block host when a picture file it showed has changed on disk.
+constexpr UINT PictureCheckedMessage = WM_USER + 251;
 
 }  // namespace pn
