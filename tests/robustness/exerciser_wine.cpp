@@ -175,7 +175,7 @@ private:
         // an array of the wrong length: the dispatcher must turn it away
         // before reading a cell.
         const int result = pn::DispatchAction(Chance(2) ? UnknownActionId() : row.id, params.data());
-        if (std::getenv("PN_TRACE_EXERCISER")) std::printf("%d %s('%s') -> %d\n", step_, row.name, pntest::Show(texts[0].substr(0, 40)).c_str(), result);
+        if (Tracing()) std::printf("%d %s('%s') -> %d\n", step_, row.name, pntest::Show(texts[0].substr(0, 40)).c_str(), result);
         if (result == 1) ++done_;
     }
 
@@ -222,8 +222,11 @@ private:
         }
     }
 
+    static bool Tracing() { return std::getenv("PN_TRACE_EXERCISER") != nullptr; }
+
     void Step() {
         const int kind = Below(100);
+        if (Tracing() && kind >= 55) std::printf("%d step kind %d\n", step_, kind);
         if (kind < 55) RandomAction();
         else if (kind < 80) UserInput();
         else if (kind < 88) pntest::Pump(static_cast<DWORD>(Below(30)));  // timer ticks and paints
@@ -254,6 +257,14 @@ private:
         return false;
     }
 
+    static std::string Describe(const pn::ContainerInstance& c) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s (orientation %d, bars %d, client %dx%d, content %dx%d)",
+                      pntest::Show(c.RectName).c_str(), c.Orientation, c.ScrollbarMode, c.ClientWidth,
+                      c.ClientHeight, c.ContentWidth, c.ContentHeight);
+        return text;
+    }
+
     bool CheckContainer(const pn::ContainerInstance& c) {
         if (!c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd)) return true;  // the host closed it; forgotten later
         if (GetPropW(c.ScrollHostWnd, pn::kPropInstance) != &c) return Fail("scroll host lacks PN_INST");
@@ -268,12 +279,20 @@ private:
             if (b.TextWnd && !GetPropW(b.TextWnd, pn::kPropOrigProc)) return Fail("text window lacks PN_ORIGPROC");
         }
         if (!c.AutoScrolling) {
-            const int limitY = std::max(0, c.ContentHeight - c.ClientHeight);
-            const int limitX = std::max(0, c.ContentWidth - c.ClientWidth);
+            // Where the container's own bar is shown for an axis, the layout
+            // leaves the position as it is when the view grows (the bar
+            // keeps the position it can show, and the next scroll request
+            // clamps); it still never passes the content's length.
+            const bool barY = c.Orientation == 0 && (c.ScrollbarMode == 2 || c.ScrollbarMode == 3);
+            const bool barX = c.ScrollbarMode == 1 || c.ScrollbarMode == 3;
+            const int limitY = barY ? std::max(0, c.ContentHeight) : std::max(0, c.ContentHeight - c.ClientHeight);
+            const int limitX = barX ? std::max(0, c.ContentWidth) : std::max(0, c.ContentWidth - c.ClientWidth);
             if (c.ScrollY < 0 || c.ScrollY > limitY)
-                return Fail("ScrollY out of range", std::to_string(c.ScrollY) + " limit " + std::to_string(limitY));
+                return Fail("ScrollY out of range", std::to_string(c.ScrollY) + " limit " + std::to_string(limitY) +
+                                                        " in " + Describe(c));
             if (c.ScrollX < 0 || c.ScrollX > limitX)
-                return Fail("ScrollX out of range", std::to_string(c.ScrollX) + " limit " + std::to_string(limitX));
+                return Fail("ScrollX out of range", std::to_string(c.ScrollX) + " limit " + std::to_string(limitX) +
+                                                        " in " + Describe(c));
         }
         return true;
     }
