@@ -229,6 +229,7 @@ LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     case BlockActivateMessage:
         if (IsLinkedImage(*b)) ActivateBlock(*b);
         return 0;
+    case PictureCheckedMessage: ShowReplacedPictures(); return 0;
     }
     return DefWindowProcW(wnd, msg, wp, lp);
 }

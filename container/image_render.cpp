@@ -1,28 +1,19 @@
 #include "container/image_render.h"
 
 #include "container/gdiplus_binding.h"
+#include "container/image_cache.h"
 #include "container/image_geometry.h"
+#include "container/registry.h"
+#include "container/stamp_checks.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <list>
 #include <vector>
 
 namespace pn {
 
 namespace {
-
-// A decoded picture and its size (each at least 1).
-struct Picture {
-    GpImage* Image = nullptr;
-    int Width = 1;
-    int Height = 1;
-};
-
-void Dispose(GpImage* image) {
-    if (image && Gdiplus().GdipDisposeImage) Gdiplus().GdipDisposeImage(image);
-}
 
 void ReadSize(Picture& p) {
     UINT w = 0, h = 0;
@@ -31,21 +22,6 @@ void ReadSize(Picture& p) {
     // A picture wider than a drawing coordinate cannot be placed anyway.
     p.Width = static_cast<int>(std::clamp<UINT>(w, 1, 0x7FFFFFFF));
     p.Height = static_cast<int>(std::clamp<UINT>(h, 1, 0x7FFFFFFF));
-}
-
-struct FileStamp {
-    std::uint64_t Size = 0;
-    std::uint64_t Written = 0;
-};
-
-// Nothing for a missing file, a folder or an empty file.
-bool StampOf(const std::wstring& path, FileStamp& stamp) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-    stamp.Size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-    stamp.Written = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
-    return stamp.Size != 0;
 }
 
 // The whole file in memory; the handle is closed before anything is decoded.
@@ -101,68 +77,13 @@ Picture DecodeDetached(const std::wstring& path, std::uint64_t size) {
                     copy = nullptr;
                 }
             }
-            Dispose(copy);
+            DisposePicture(copy);
         }
     }
-    Dispose(decoded.Image);
+    DisposePicture(decoded.Image);
     stream->Release();
     return result;
 }
-
-// A few decoded pictures, most recently drawn first, within a pixel budget
-// that keeps a 32-bit host process comfortable (ten full-HD pictures fit).
-class PictureCache {
-public:
-    ~PictureCache() = default;  // GDI+ is gone by then; StopGdiplusBinding released the pictures
-
-    // The decoded picture of the file as it is now, or null.
-    const Picture* Find(const std::wstring& path, const FileStamp& stamp) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->Path != path) continue;
-            if (it->Stamp.Size == stamp.Size && it->Stamp.Written == stamp.Written) {
-                entries_.splice(entries_.begin(), entries_, it);
-                return &entries_.front().Pic;
-            }
-            Drop(it);  // replaced on disk: decode it again
-            return nullptr;
-        }
-        return nullptr;
-    }
-
-    // Takes the picture; returns it, or null when it is too big to keep (the
-    // caller then draws it once and disposes of it).
-    const Picture* Keep(const std::wstring& path, const FileStamp& stamp, const Picture& pic) {
-        const std::uint64_t pixels = std::uint64_t(pic.Width) * std::uint64_t(pic.Height);
-        if (pixels > kPixelBudget) return nullptr;
-        while (!entries_.empty() && (pixels_ + pixels > kPixelBudget || entries_.size() >= kMaxEntries))
-            Drop(std::prev(entries_.end()));
-        entries_.push_front({path, stamp, pic});
-        pixels_ += pixels;
-        return &entries_.front().Pic;
-    }
-
-    void Clear() {
-        while (!entries_.empty()) Drop(entries_.begin());
-    }
-
-private:
-    struct Entry {
-        std::wstring Path;
-        FileStamp Stamp;
-        Picture Pic;
-    };
-    static constexpr std::uint64_t kPixelBudget = 24u * 1024u * 1024u;  // 96 MB at 4 bytes a pixel
-    static constexpr std::size_t kMaxEntries = 32;
-
-    void Drop(std::list<Entry>::iterator it) {
-        pixels_ -= std::uint64_t(it->Pic.Width) * std::uint64_t(it->Pic.Height);
-        Dispose(it->Pic.Image);
-        entries_.erase(it);
-    }
-
-    std::list<Entry> entries_;
-    std::uint64_t pixels_ = 0;
-};
 
 PictureCache cache;
 bool cacheOn = true;
@@ -251,116 +172,53 @@ void DrawFromFile(HDC dc, const std::wstring& path, const ImageRect& area, int l
     if (!pic.Image) return;
     ReadSize(pic);
     DrawPicture(dc, pic, area, layout, opacity);
-    Dispose(pic.Image);
+    DisposePicture(pic.Image);
 }
 
-// A picture as one layout draws it into one block: premultiplied pixels of
-// the part of the client area it covers, composited with AlphaBlend at the
-// next paints. Scaling a large picture with high-quality filtering is what
-// costs, so it is done once per size instead of on every paint.
-struct Rendition {
-    std::wstring Path;
-    FileStamp Stamp;
-    int Layout = 0;
-    int Opacity = 0;  // 0 ... 255
-    int ClientWidth = 0, ClientHeight = 0;
-    ImageRect Area;
-    ImageRect Bounds;
-    HBITMAP Bitmap = nullptr;
-    bool Opaque = false;  // every pixel covered at full alpha: a plain copy will do
-};
-
-class Renditions {
-public:
-    const Rendition* Find(const std::wstring& path, const FileStamp& stamp, int layout, int opacity, int w, int h,
-                          const ImageRect& area) {
-        for (auto it = list_.begin(); it != list_.end(); ++it) {
-            if (it->Path == path && it->Stamp.Size == stamp.Size && it->Stamp.Written == stamp.Written &&
-                it->Layout == layout && it->Opacity == opacity && it->ClientWidth == w && it->ClientHeight == h &&
-                it->Area.X == area.X && it->Area.Y == area.Y && it->Area.Width == area.Width &&
-                it->Area.Height == area.Height) {
-                list_.splice(list_.begin(), list_, it);
-                return &list_.front();
-            }
-        }
-        return nullptr;
+// Renders the layout's covered part into a bitmap of its own; false when
+// it cannot be rendered (the caller then draws directly).
+bool Render(const Picture& pic, int layout, int opacity, const ImageRect& area, Rendition& r) {
+    const ImageRect& bounds = r.Bounds;
+    void* bits = nullptr;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = bounds.Width;
+    bi.bmiHeader.biHeight = -bounds.Height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    r.Bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!r.Bitmap || !bits) {
+        if (r.Bitmap) DeleteObject(r.Bitmap);
+        r.Bitmap = nullptr;
+        return false;
     }
-
-    // Renders and keeps; null when the covered part is too big to keep or
-    // cannot be rendered (the caller then draws directly).
-    const Rendition* Make(const Picture& pic, const std::wstring& path, const FileStamp& stamp, int layout,
-                          int opacity, int w, int h, const ImageRect& area, const ImageRect& bounds) {
+    // GDI+ draws straight into the section's zeroed (transparent) pixels.
+    const GdiplusBinding& gp = Gdiplus();
+    GpImage* target = nullptr;
+    bool drawn = false;
+    if (gp.GdipCreateBitmapFromScan0(bounds.Width, bounds.Height, bounds.Width * 4, kGpPixelFormat32bppPARGB,
+                                     static_cast<BYTE*>(bits), &target) == 0 && target) {
+        GpGraphics* g = nullptr;
+        if (gp.GdipGetImageGraphicsContext(target, &g) == 0 && g) {
+            const RECT visible{bounds.X, bounds.Y, bounds.X + bounds.Width, bounds.Y + bounds.Height};
+            DrawLayout(g, pic, area, layout, opacity, visible, bounds.X, bounds.Y);
+            gp.GdipDeleteGraphics(g);
+            drawn = true;
+        }
+        DisposePicture(target);
+        GdiFlush();
+        const auto* px = static_cast<const std::uint32_t*>(bits);
         const std::uint64_t pixels = std::uint64_t(bounds.Width) * std::uint64_t(bounds.Height);
-        if (pixels > kPixelBudget) return nullptr;
-        Rendition r{path, stamp, layout, opacity, w, h, area, bounds, nullptr, false};
-        void* bits = nullptr;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = bounds.Width;
-        bi.bmiHeader.biHeight = -bounds.Height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        r.Bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!r.Bitmap || !bits) {
-            if (r.Bitmap) DeleteObject(r.Bitmap);
-            return nullptr;
-        }
-        // GDI+ draws straight into the section's zeroed (transparent) pixels.
-        const GdiplusBinding& gp = Gdiplus();
-        GpImage* target = nullptr;
-        bool drawn = false;
-        if (gp.GdipCreateBitmapFromScan0(bounds.Width, bounds.Height, bounds.Width * 4, kGpPixelFormat32bppPARGB,
-                                         static_cast<BYTE*>(bits), &target) == 0 && target) {
-            GpGraphics* g = nullptr;
-            if (gp.GdipGetImageGraphicsContext(target, &g) == 0 && g) {
-                const RECT visible{bounds.X, bounds.Y, bounds.X + bounds.Width, bounds.Y + bounds.Height};
-                DrawLayout(g, pic, area, layout, opacity, visible, bounds.X, bounds.Y);
-                gp.GdipDeleteGraphics(g);
-                drawn = true;
-            }
-            Dispose(target);
-            GdiFlush();
-            const auto* px = static_cast<const std::uint32_t*>(bits);
-            r.Opaque = std::all_of(px, px + pixels, [](std::uint32_t v) { return (v >> 24) == 0xFF; });
-        }
-        if (!drawn) {
-            DeleteObject(r.Bitmap);
-            return nullptr;
-        }
-        while (!list_.empty() && (pixels_ + pixels > kPixelBudget || list_.size() >= kMaxEntries))
-            Drop(std::prev(list_.end()));
-        list_.push_front(r);
-        pixels_ += pixels;
-        return &list_.front();
+        r.Opaque = std::all_of(px, px + pixels, [](std::uint32_t v) { return (v >> 24) == 0xFF; });
     }
-
-    void Forget(const std::wstring& path) {
-        for (auto it = list_.begin(); it != list_.end();) {
-            auto next = std::next(it);
-            if (it->Path == path) Drop(it);
-            it = next;
-        }
+    if (!drawn) {
+        DeleteObject(r.Bitmap);
+        r.Bitmap = nullptr;
     }
+    return drawn;
+}
 
-    void Clear() {
-        while (!list_.empty()) Drop(list_.begin());
-    }
-
-private:
-    static constexpr std::uint64_t kPixelBudget = 8u * 1024u * 1024u;  // 32 MB
-    static constexpr std::size_t kMaxEntries = 64;
-
-    void Drop(std::list<Rendition>::iterator it) {
-        pixels_ -= std::uint64_t(it->Bounds.Width) * std::uint64_t(it->Bounds.Height);
-        DeleteObject(it->Bitmap);
-        list_.erase(it);
-    }
-
-    std::list<Rendition> list_;
-    std::uint64_t pixels_ = 0;
-};
-
-Renditions renditions;
+RenditionCache renditions;
 
 bool Composite(HDC dc, const Rendition& r) {
     HDC mem = CreateCompatibleDC(dc);
@@ -382,7 +240,10 @@ void DrawKept(HDC dc, const Picture& pic, const std::wstring& path, const FileSt
     const auto bounds = DrawnBounds(layout, area, pic.Width, pic.Height, w, h);
     if (!bounds) return;
     const Rendition* r = renditions.Find(path, stamp, layout, opacity, w, h, area);
-    if (!r) r = renditions.Make(pic, path, stamp, layout, opacity, w, h, area, *bounds);
+    if (!r && RenditionCache::Fits(*bounds)) {
+        Rendition made{path, stamp, layout, opacity, w, h, area, *bounds, nullptr, false};
+        if (Render(pic, layout, opacity, area, made)) r = renditions.Keep(made);
+    }
     if (r && Composite(dc, *r)) return;
     DrawPicture(dc, pic, area, layout, opacity);
 }
@@ -406,7 +267,7 @@ void DrawCached(HDC dc, const std::wstring& path, const FileStamp& stamp, int w,
         return;
     }
     DrawPicture(dc, fresh, area, layout, opacity);
-    Dispose(fresh.Image);
+    DisposePicture(fresh.Image);
 }
 
 // right - left without overflow; only the size of the rectangle is used.
@@ -429,8 +290,9 @@ void DrawBlockImage(HDC dc, const RECT& rect, const BlockRecord& block, const st
             opacity = block.ImgOpacity;
         }
         if (file.empty() || !IsDrawableLayout(layout)) return;
-        FileStamp stamp;
-        if (!StampOf(file, stamp)) return;
+        ShowReplacedPictures();
+        const FileStamp stamp = PictureStamp(file, static_cast<HWND>(block.HostWnd));
+        if (!stamp.Drawable) return;
         const int w = Extent(rect.left, rect.right), h = Extent(rect.top, rect.bottom);
         const auto area = ImageDrawArea(block, w, h, background);
         if (!area) return;
@@ -450,6 +312,23 @@ void UseDecodedImageCache(bool on) {
 void ReleaseDecodedImages() {
     renditions.Clear();
     cache.Clear();
+    ForgetPictureStamps();
+}
+
+void ShowReplacedPictures() {
+    for (const std::wstring& path : TakeChangedPictures()) {
+        renditions.Forget(path);
+        cache.Forget(path);
+        for (const ContainerInstance* c : RegistrySlots()) {
+            if (!c) continue;
+            for (const BlockRecord& b : c->Blocks) {
+                if (!b.HostWnd || (b.ImgPath != path && b.BgImgPath != path)) continue;
+                // A text block's transparent text window shows the background
+                // picture too.
+                RedrawWindow(static_cast<HWND>(b.HostWnd), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+            }
+        }
+    }
 }
 
 }  // namespace pn

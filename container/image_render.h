@@ -16,13 +16,20 @@ void DrawBlockImage(HDC dc, const RECT& area, const BlockRecord& block, const st
                     int opacity, bool background);
 
 // Decoded pictures are kept between paints, keyed by path, file size and
-// modification time (checked on every draw, so a replaced file shows at the
-// next paint); the file itself is read into memory and closed at once.
-// Switching the cache off decodes the file on every draw (the benchmark
-// compares both) and releases what it holds.
+// modification time; the file itself is read into memory and closed at once.
+// A drawing never waits for the file system to tell the size and time of a
+// picture it has drawn before: those are checked off the paint path at most
+// once a second (container/stamp_checks.h), so a replaced file shows within
+// about a second. Switching the cache off decodes the file on every draw (the
+// benchmark compares both) and releases what it holds.
 void UseDecodedImageCache(bool on);
-// Releases every decoded picture; the binding's stop calls it before GDI+
-// shuts down.
+// Releases every decoded picture and forgets every file's stamp; the
+// binding's stop calls it before GDI+ shuts down.
 void ReleaseDecodedImages();
+
+// Takes in finished file checks: the pictures of files found changed are
+// dropped, and the block hosts showing them are invalidated. Every drawing
+// does this first; a block host does it when told that a check found a change.
+void ShowReplacedPictures();
 
 }  // namespace pn

@@ -1,5 +1,5 @@
 // Names shared by the container's windows: classes, properties, the private
-// command message.
+// messages.
 #pragma once
 
 #include <windows.h>
@@ -20,5 +20,7 @@ constexpr UINT ContainerCommandMessage = WM_USER + 250;
 // Posted to a block host to run what a click on it runs (the accessibility
 // object's default action arrives inside a call from outside).
 constexpr UINT BlockActivateMessage = WM_USER + 251;
+// Posted to a block host when a picture file it showed has changed on disk.
+constexpr UINT PictureCheckedMessage = WM_USER + 252;
 
 }  // namespace pn

@@ -32,6 +32,12 @@ std::wstring LimitRtfGroupDepth(std::wstring_view rtf, int maxDepth) {
     std::wstring out;
     out.reserve(rtf.size());
     int depth = 0;
+    // The output ends with a control word that its delimiter has not ended
+    // yet. A brace dropped there gives way to a space, the delimiter a reader
+    // swallows: otherwise the digits after it would join the word, and
+    // "\\bin{4}" would become "\\bin4" and hide the closing braces that follow
+    // in binary data.
+    bool openWord = false;
     std::size_t i = 0;
     while (i < rtf.size()) {
         const wchar_t c = rtf[i];
@@ -40,6 +46,7 @@ std::wstring LimitRtfGroupDepth(std::wstring_view rtf, int maxDepth) {
                 // A control symbol such as \{ \} \\ \' or \~: never a group.
                 out.append(rtf.substr(i, 2));
                 i += 2;
+                openWord = false;
                 continue;
             }
             std::size_t binary = 0;
@@ -49,17 +56,23 @@ std::wstring LimitRtfGroupDepth(std::wstring_view rtf, int maxDepth) {
             const std::size_t data = binary < rtf.size() - i ? binary : rtf.size() - i;
             out.append(rtf.substr(i, data));
             i += data;
+            openWord = data == 0 && out.back() != L' ';
             continue;
         }
+        bool keep = true;
         if (c == L'{') {
             ++depth;
-            if (depth <= maxDepth) out += c;
+            keep = depth <= maxDepth;
         } else if (c == L'}') {
-            if (depth <= maxDepth) out += c;
+            keep = depth <= maxDepth;
             if (depth > 0) --depth;
-        } else {
-            out += c;
         }
+        if (keep) {
+            out += c;
+        } else if (openWord) {
+            out += L' ';
+        }
+        if (keep || openWord) openWord = false;
         ++i;
     }
     return out;

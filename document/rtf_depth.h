@@ -12,9 +12,10 @@ namespace pn {
 constexpr int kMaxRtfGroupDepth = 30;
 
 // The RTF with the braces of every group deeper than `maxDepth` removed (the
-// group's content stays, in the enclosing group). Escaped braces, escaped
-// backslashes and the data of \binN are left alone. Text within the limit is
-// returned unchanged.
+// group's content stays, in the enclosing group); a removed brace that ended a
+// control word is replaced by a space, so the word still ends there. Escaped
+// braces, escaped backslashes and the data of \binN are left alone. Text
+// within the limit is returned unchanged.
 std::wstring LimitRtfGroupDepth(std::wstring_view rtf, int maxDepth = kMaxRtfGroupDepth);
 
 }  // namespace pn

@@ -9,8 +9,10 @@ for exe in "$NATIVE"/fuzz/*_fuzz; do
   [ -x "$exe" ] || continue
   name=$(basename "$exe" _fuzz)
   mkdir -p "$NATIVE/fuzz/work/$name"
+  dict="$ROOT/content.dict"
+  [ -f "$ROOT/$name.dict" ] && dict="$ROOT/$name.dict"
   echo "== $name for ${SECONDS_EACH}s"
-  "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -dict="$ROOT/content.dict" \
+  "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -dict="$dict" \
     "$NATIVE/fuzz/work/$name" "$ROOT/corpus/$name" \
     || status=1
 done

@@ -1,10 +1,12 @@
 // The block host in a real container: background, page colour, border and
 // pictures read back from its client area; clicks on linked image blocks and
 // what the host is told; the hand cursor; focus; text size requests and the
-// block scroll bar. Calls panelora_core directly.
+// block scroll bar; a picture on a file system that answers slowly. Calls
+// panelora_core directly.
 #include "container/block_host.h"
 #include "container/gdiplus_binding.h"
 #include "container/image_render.h"
+#include "container/stamp_checks.h"
 #include "container/window_names.h"
 #include "tests/container/container_fixture.h"
 #include "tests/container/pixel_snapshot.h"
@@ -12,6 +14,7 @@
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -362,4 +365,102 @@ TEST(block_scroll_bar) {
     GetScrollInfo(bar, SB_CTL, &dragged);
     ok(dragged.nPos == 200000 - 100, "thumb dragged to the end of a 200,000 pixel range: %d, expected %d (thumb at %d)",
        dragged.nPos, 200000 - 100, thumbY);
+}
+
+namespace {
+
+// A picture file on a share that answers slowly: its stamp query is held
+// until the test lets it go. Runs on the checking thread, so it keeps to
+// interlocked counters and an event.
+struct SlowShare {
+    std::wstring path;
+    HANDLE release = nullptr;
+    volatile LONG started = 0;
+    volatile LONG ended = 0;
+    volatile LONG asked = 0;  // queries of the path, held or not
+};
+SlowShare slowShare;
+
+pn::FileStamp HeldQuery(const std::wstring& path) {
+    if (path != slowShare.path) return pn::QueryFileStamp(path);
+    InterlockedIncrement(&slowShare.asked);
+    InterlockedIncrement(&slowShare.started);
+    WaitForSingleObject(slowShare.release, 10000);  // bounded: a stuck test fails instead of hanging
+    const pn::FileStamp stamp = pn::QueryFileStamp(path);
+    InterlockedIncrement(&slowShare.ended);
+    return stamp;
+}
+
+pn::FileStamp CountedQuery(const std::wstring& path) {
+    if (path == slowShare.path) InterlockedIncrement(&slowShare.asked);
+    return pn::QueryFileStamp(path);
+}
+
+}  // namespace
+
+TEST(paints_never_wait_for_a_picture_check) {
+    pn::StartGdiplusBinding();
+    constexpr COLORREF kBg = RGB(250, 250, 250), kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
+    slowShare.path = SolidPng(L"on_a_slow_share.png", 0xFF0000FF);
+    slowShare.release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    {
+        ContainerBox box(200, 120, 0, 0);
+        if (!box.c) return;
+        pntest::KeepUncovered(box.host.page());
+        box.Load({Picture(slowShare.path, kBg)});
+        HWND block = box.hostOf(0);
+        // The path's first check is made by its first paint, which reads the
+        // file anyway.
+        CheckProbes("first paint", Snapshot(block), {{"centre", 60, 40, kBlue}});
+
+        pn::SetFileStampQuery(&HeldQuery);
+        // Replaced while its share stops answering (same size, new write time).
+        pntest::WriteSolidPng(slowShare.path, 8, 8, 0xFFFF0000);
+        // Paint as automatic scrolling does, for well over the check interval.
+        int paints = 0;
+        DWORD slowest = 0;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 1500) {
+            const DWORD before = GetTickCount();
+            RedrawWindow(block, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            slowest = std::max<DWORD>(slowest, GetTickCount() - before);
+            ++paints;
+            pntest::Pump(20);
+        }
+        ok(slowShare.started == 1 && slowShare.ended == 0,
+           "while the share is slow: %ld checks started, %ld ended, expected one held check", slowShare.started,
+           slowShare.ended);
+        ok(paints >= 20, "%d paints in 1.5 s while the check was held (slowest %lu ms)", paints, slowest);
+        // Until its check reports, the block shows the picture it knows.
+        CheckProbes("while the check is held", Snapshot(block), {{"centre", 60, 40, kBlue}});
+
+        // The share answers: the change is found, and the block repaints
+        // with the new picture without anyone asking it to.
+        SetEvent(slowShare.release);
+        ok(pntest::WaitUntil([] { return slowShare.ended == 1; }, 5000), "the held check ended");
+        COLORREF shown = CLR_INVALID;
+        const bool repainted = pntest::WaitUntil([&] {
+            shown = pntest::ScreenPixel(block, 60, 40);
+            return Near(shown, kRed);
+        }, 3000);
+        ok(repainted, "after the check: the block shows %s, expected the replaced picture %s", Hex(shown).c_str(),
+           Hex(kRed).c_str());
+
+        // With a share that answers at once, a block painted without a break
+        // has its picture checked about once a second.
+        pn::SetFileStampQuery(&CountedQuery);
+        slowShare.asked = 0;
+        const DWORD from = GetTickCount();
+        while (GetTickCount() - from < 2500) {
+            RedrawWindow(block, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            pntest::Pump(20);
+        }
+        const DWORD elapsed = GetTickCount() - from;
+        const LONG asked = slowShare.asked;
+        ok(asked >= 1 && asked <= static_cast<LONG>(elapsed / pn::kStampCheckIntervalMs) + 1,
+           "%ld checks in %lu ms of painting, expected at most one a second", asked, elapsed);
+        pn::SetFileStampQuery(nullptr);
+    }
+    CloseHandle(slowShare.release);
+    slowShare.release = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "container/image_render.h"
 #include "tests/container/png_writer.h"
 #include "tests/support/check.h"
+#include "tests/support/wine_support.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -267,18 +268,28 @@ TEST(replaced_and_deleted_files) {
         pn::DrawBlockImage(canvas.dc(), canvas.rect(), ImageBlock(path, 1), L"", -1, -1, false);
         return canvas.At(10, 10);
     };
+    // A drawing takes the file's last known size and time; the file is
+    // checked again within about a second, so a change shows by then.
+    const auto drawnSoon = [&](COLORREF want, int tolerance) {
+        COLORREF got = CLR_INVALID;
+        pntest::WaitUntil([&] {
+            got = draw();
+            return Near(got, want, tolerance);
+        }, 3000);
+        return got;
+    };
     ok(pntest::WriteSolidPng(path, 8, 8, kRedA), "write the first picture");
     COLORREF got = draw();
     ok(Near(got, kRed), "first picture %s, expected red", Hex(got).c_str());
     // The same size, new pixels: only the file's time tells them apart.
     ok(pntest::WriteSolidPng(path, 8, 8, kBlueA), "the file is not held open: it can be rewritten");
-    got = draw();
+    got = drawnSoon(kBlue, 3);
     ok(Near(got, kBlue), "rewritten picture %s, expected blue", Hex(got).c_str());
     ok(pntest::WriteSolidPng(path, 16, 4, kGreenA), "rewrite with another size");
-    got = draw();
+    got = drawnSoon(kGreen, 3);
     ok(Near(got, kGreen), "resized picture %s, expected green", Hex(got).c_str());
     ok(DeleteFileW(path.c_str()) != 0, "the picture shown can be deleted (error %lu)", GetLastError());
-    got = draw();
+    got = drawnSoon(kPaper, 0);
     ok(Near(got, kPaper, 0), "deleted picture still drawn: %s", Hex(got).c_str());
 }
 

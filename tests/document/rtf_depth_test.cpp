@@ -15,6 +15,11 @@ TEST(groups_beyond_the_limit_lose_only_their_braces) {
         {"binary data is skipped", {L"{\\rtf1 {\\bin3 {{{}x}", 1}, L"{\\rtf1 \\bin3 {{{x}"},
         {"binary length past the end", {L"{\\bin99 {{", 0}, L"\\bin99 {{"},
         {"unbalanced closers", {L"}}{a}", 1}, L"}}{a}"},
+        // The digits must not become the word's parameter: \bin4 would take
+        // the closing braces after it as binary data.
+        {"a brace that ended a control word", {L"{\\rtf1 {\\bin{4}} }", 1}, L"{\\rtf1 \\bin 4 }"},
+        {"a brace after a delimited word", {L"{\\b {x}}", 1}, L"{\\b x}"},
+        {"a brace after a word's number", {L"{\\fs24{1}}", 1}, L"{\\fs24 1}"},
         {"empty", {L"", 1}, L""},
     };
     check_cases(cases, [](const std::wstring& rtf, int limit) { return pn::LimitRtfGroupDepth(rtf, limit); });

@@ -3,6 +3,7 @@
 // automatic-scroll ticks and host messages, with the plug-in's invariants
 // checked after every step. Reproducible from its seed:
 //   robustness_exerciser_wine.exe [--seed N] [--steps N] [--seconds N]
+// Without --seed it runs seeds 1 to 16, each in a child process.
 // PN_TRACE_EXERCISER=1 in the environment prints every action and its result.
 #include "actions/dispatcher.h"
 #include "container/registry.h"
@@ -33,7 +34,7 @@ namespace {
 struct Options {
     std::uint32_t seed = 0;
     int steps = 1500;
-    DWORD seconds = 60;
+    DWORD seconds = 120;
 };
 Options g_options;
 bool g_explicitSeed = false;
@@ -153,6 +154,12 @@ private:
         return Chance(60) ? words[Below(static_cast<int>(sizeof words / sizeof words[0]))] : Number();
     }
 
+    // -10 ... 0 or 16 ... 29.
+    int UnknownActionId() {
+        const int n = Below(25);
+        return n <= 10 ? n - 10 : n + 5;
+    }
+
     void RandomAction() {
         const pn::ActionRow* pick = &pn::kActionTable[static_cast<std::size_t>(Below(15))];
         // Hiding a top-level window costs Wine about two seconds on a display
@@ -163,8 +170,12 @@ private:
         for (int i = 0; i < row.paramCount; ++i) texts.push_back(Param(row.id, i));
         host::ParamBlock params(texts);
         if (Chance(10)) params.SetNull(Below(row.paramCount));
-        const int result = pn::DispatchAction(Chance(2) ? Below(40) - 10 : row.id, params.data());
-        if (std::getenv("PN_TRACE_EXERCISER")) std::printf("%d %s('%s') -> %d\n", step_, row.name, pntest::Show(texts[0].substr(0, 40)).c_str(), result);
+        // The host always passes one cell per registered parameter of the
+        // action it names, so only a number that names no action comes with
+        // an array of the wrong length: the dispatcher must turn it away
+        // before reading a cell.
+        const int result = pn::DispatchAction(Chance(2) ? UnknownActionId() : row.id, params.data());
+        if (Tracing()) std::printf("%d %s('%s') -> %d\n", step_, row.name, pntest::Show(texts[0].substr(0, 40)).c_str(), result);
         if (result == 1) ++done_;
     }
 
@@ -211,8 +222,11 @@ private:
         }
     }
 
+    static bool Tracing() { return std::getenv("PN_TRACE_EXERCISER") != nullptr; }
+
     void Step() {
         const int kind = Below(100);
+        if (Tracing() && kind >= 55) std::printf("%d step kind %d\n", step_, kind);
         if (kind < 55) RandomAction();
         else if (kind < 80) UserInput();
         else if (kind < 88) pntest::Pump(static_cast<DWORD>(Below(30)));  // timer ticks and paints
@@ -243,6 +257,14 @@ private:
         return false;
     }
 
+    static std::string Describe(const pn::ContainerInstance& c) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s (orientation %d, bars %d, client %dx%d, content %dx%d)",
+                      pntest::Show(c.RectName).c_str(), c.Orientation, c.ScrollbarMode, c.ClientWidth,
+                      c.ClientHeight, c.ContentWidth, c.ContentHeight);
+        return text;
+    }
+
     bool CheckContainer(const pn::ContainerInstance& c) {
         if (!c.ScrollHostWnd || !IsWindow(c.ScrollHostWnd)) return true;  // the host closed it; forgotten later
         if (GetPropW(c.ScrollHostWnd, pn::kPropInstance) != &c) return Fail("scroll host lacks PN_INST");
@@ -257,12 +279,20 @@ private:
             if (b.TextWnd && !GetPropW(b.TextWnd, pn::kPropOrigProc)) return Fail("text window lacks PN_ORIGPROC");
         }
         if (!c.AutoScrolling) {
-            const int limitY = std::max(0, c.ContentHeight - c.ClientHeight);
-            const int limitX = std::max(0, c.ContentWidth - c.ClientWidth);
+            // Where the container's own bar is shown for an axis, the layout
+            // leaves the position as it is when the view grows (the bar
+            // keeps the position it can show, and the next scroll request
+            // clamps); it still never passes the content's length.
+            const bool barY = c.Orientation == 0 && (c.ScrollbarMode == 2 || c.ScrollbarMode == 3);
+            const bool barX = c.ScrollbarMode == 1 || c.ScrollbarMode == 3;
+            const int limitY = barY ? std::max(0, c.ContentHeight) : std::max(0, c.ContentHeight - c.ClientHeight);
+            const int limitX = barX ? std::max(0, c.ContentWidth) : std::max(0, c.ContentWidth - c.ClientWidth);
             if (c.ScrollY < 0 || c.ScrollY > limitY)
-                return Fail("ScrollY out of range", std::to_string(c.ScrollY) + " limit " + std::to_string(limitY));
+                return Fail("ScrollY out of range", std::to_string(c.ScrollY) + " limit " + std::to_string(limitY) +
+                                                        " in " + Describe(c));
             if (c.ScrollX < 0 || c.ScrollX > limitX)
-                return Fail("ScrollX out of range", std::to_string(c.ScrollX) + " limit " + std::to_string(limitX));
+                return Fail("ScrollX out of range", std::to_string(c.ScrollX) + " limit " + std::to_string(limitX) +
+                                                        " in " + Describe(c));
         }
         return true;
     }
@@ -323,12 +353,75 @@ void ReadOptions() {
 
 }  // namespace
 
+namespace {
+
+// One seed in a child process of this program; its process handle, or null.
+HANDLE StartSeed(std::uint32_t seed) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --seed " + std::to_wstring(seed) + L" --steps " +
+                           std::to_wstring(g_options.steps) + L" --seconds " + std::to_wstring(g_options.seconds);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+}  // namespace
+
 TEST(random_actions_keep_invariants) {
     ReadOptions();
-    const std::uint32_t seeds[] = {1, 2, 3, 20261218};
     if (g_explicitSeed) {
         Exerciser(g_options.seed).Run(g_options.steps, g_options.seconds);
         return;
     }
-    for (std::uint32_t seed : seeds) Exerciser(seed).Run(g_options.steps, g_options.seconds / 4 + 1);
+    // Sixteen seeds of 1,500 steps each, so a fault that strikes about once
+    // in ten thousand steps shows here too, not only in the long stress run.
+    // Each seed runs in a child process of its own, four at a time, so a
+    // crash is reported as that seed's exit code and the other seeds still
+    // run.
+    constexpr std::uint32_t kSeeds = 16;
+    constexpr std::size_t kSideBySide = 4;
+    // Every child ends its steps within --seconds; this bounds a child that hangs.
+    const DWORD deadline = GetTickCount() + 280000;
+    std::vector<HANDLE> running;
+    std::vector<std::uint32_t> seedOf;
+    std::uint32_t next = 1;
+    while (next <= kSeeds || !running.empty()) {
+        while (next <= kSeeds && running.size() < kSideBySide) {
+            HANDLE child = StartSeed(next);
+            ok(child != nullptr, "seed %u: the child process did not start (error %lu)", next, GetLastError());
+            if (child) {
+                running.push_back(child);
+                seedOf.push_back(next);
+            }
+            ++next;
+        }
+        if (running.empty()) break;
+        const DWORD now = GetTickCount();
+        const DWORD left = now < deadline ? deadline - now : 0;
+        const DWORD got = WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE, left);
+        if (got >= WAIT_OBJECT_0 + running.size()) {
+            for (std::size_t i = 0; i < running.size(); ++i) {
+                ok(false, "seed %u: still running at the deadline", seedOf[i]);
+                TerminateProcess(running[i], 3000);
+                CloseHandle(running[i]);
+            }
+            break;
+        }
+        const std::size_t done = got - WAIT_OBJECT_0;
+        DWORD code = 2000;
+        GetExitCodeProcess(running[done], &code);
+        // The child's own lines above say which check failed or where it crashed.
+        ok(code == 0, "seed %u: exit code %lu", seedOf[done], code);
+        CloseHandle(running[done]);
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(done));
+        seedOf.erase(seedOf.begin() + static_cast<std::ptrdiff_t>(done));
+    }
 }

@@ -2,20 +2,37 @@
 # The long runs behind ./run.sh stress: the random exerciser at many seeds and
 # for many more steps than the test run gives it, then the resource checks.
 # PANELORA_STRESS_SEEDS (default 20) and PANELORA_STRESS_STEPS (default 5000)
-# scale it.
+# scale it. The last line says how many seeds and resource runs passed; the
+# status is non-zero when any failed.
 set -u -o pipefail
 BUILD=$1
 BIN="$BUILD/win32/bin"
 SEEDS=${PANELORA_STRESS_SEEDS:-20}
 STEPS=${PANELORA_STRESS_STEPS:-5000}
-status=0
 cd "$BIN" || exit 1
+passed=0
+failed=()
 for seed in $(seq 1 "$SEEDS"); do
   echo "== exerciser, seed $seed, $STEPS steps"
-  timeout 1200 wine robustness_exerciser_wine.exe --seed "$seed" --steps "$STEPS" --seconds 900 | tail -3 || status=1
+  # A crash or a failed check ends the program with a non-zero status; the
+  # last lines hold its summary or the failure.
+  if timeout 1200 wine robustness_exerciser_wine.exe --seed "$seed" --steps "$STEPS" --seconds 900 | tail -3; then
+    passed=$((passed + 1))
+  else
+    failed+=("$seed")
+  fi
 done
+resources_failed=()
 echo "== container create/load/destroy cycles"
-timeout 3600 wine bench_container_stress_wine.exe || status=1
+timeout 3600 wine bench_container_stress_wine.exe || resources_failed+=(container_stress)
 echo "== page script and block editor resources"
-timeout 3600 wine bench_page_resources_wine.exe || status=1
-exit $status
+timeout 3600 wine bench_page_resources_wine.exe || resources_failed+=(page_resources)
+summary="stress: exerciser seeds passed $passed of $SEEDS ($STEPS steps each)"
+if [ ${#failed[@]} -gt 0 ]; then summary+=", failed: ${failed[*]}"; fi
+if [ ${#resources_failed[@]} -gt 0 ]; then
+  summary+="; resource runs failed: ${resources_failed[*]}"
+else
+  summary+="; resource runs passed 2 of 2"
+fi
+echo "$summary"
+[ ${#failed[@]} -eq 0 ] && [ ${#resources_failed[@]} -eq 0 ]
