@@ -194,9 +194,12 @@ void CreateEditorControls(HWND dialog, int w, int h) {
     ui.Save = Make(L"BUTTON", L"OK - Save", kButton | WS_GROUP, IdSave, 0, 0, 90, 30);
     ui.Cancel = Button(L"Cancel", IdCancel, 0, 0, 90);
     LayoutEditorControls(w, h);
-    // The picture row keeps its first places until the dialog is resized.
-    Place(ui.PngPath, EditorScale(72), EditorScale(74), EditorScale(594), EditorScale(22));
-    Place(ui.PngBrowse, EditorScale(672), EditorScale(72), EditorScale(138), EditorScale(26));
+    // The picture row keeps its first places until the dialog is resized,
+    // unless the work area made the editor narrower than those places need.
+    if (w >= EditorScale(820)) {
+        Place(ui.PngPath, EditorScale(72), EditorScale(74), EditorScale(594), EditorScale(22));
+        Place(ui.PngBrowse, EditorScale(672), EditorScale(72), EditorScale(138), EditorScale(26));
+    }
 }
 
 void LayoutEditorControls(int w, int h) {
