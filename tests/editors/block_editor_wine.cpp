@@ -3,6 +3,7 @@
 // thread timer inside the editor's own loop.
 #include "container/container_instance.h"
 #include "container/gdiplus_binding.h"
+#include "demo/page_script.h"
 #include "demo/stand_in_host.h"
 #include "document/content_text.h"
 #include "editors/block_editor.h"
@@ -27,6 +28,15 @@ namespace {
 using Step = std::function<bool()>;  // true when done; the next step runs at the next tick
 
 pn::EditorControls& Ui() { return pn::EditorUi(); }
+
+// The editor's client area as a PNG in screenshots/ next to the program, for
+// docs/images (./run.sh docs). The client area only: without a window
+// manager no frame is drawn, and the window rectangle would show a black band.
+void Screenshot(const std::wstring& slug) {
+    CreateDirectoryW(L"screenshots", nullptr);
+    ok(demo::SaveWindowPng(Ui().Dialog, L"screenshots\\" + slug + L".png"), "screenshot %s not written",
+       pntest::Show(slug).c_str());
+}
 pn::WorkingCopy& Work() { return pn::CurrentEditorSession()->Work; }
 
 void ConnectHost() {
@@ -824,7 +834,7 @@ TEST(preview_path_uses_the_host_variable) {
                                          withoutVariable = TextPixels();
                                          Type(Ui().PngPath, L"[Folder]\\pic.png");
                                          pntest::Pump(150);  // the screenshot is taken from the screen
-                                         pntest::SaveWindowBitmap(Ui().Dialog, L"editor_image_block.bmp");
+                                         Screenshot(L"block_editor_image");
                                          Click(Ui().Save);
                                      })});
     // A path that names no file shows "No image selected"; the resolved one
@@ -872,7 +882,7 @@ TEST(saved_content_reopens_with_the_same_blocks_and_formatting) {
                                              cf = Chars();
                                              pf = Para();
                                              pn::SyncFormattingToolbar(Ui().EditArea);
-                                             pntest::SaveWindowBitmap(Ui().Dialog, L"editor_text_block.bmp");
+                                             Screenshot(L"block_editor_text");
                                              Click(Ui().Next);
                                              kind2 = IsWindowVisible(Ui().PngPath) ? L"image" : L"text";
                                              path2 = Text(Ui().PngPath);

@@ -3,8 +3,11 @@
 // system's message font, and no control clipped or overlapping another.
 // The run at 144 dpi is the same program in a Wine prefix whose LogPixels is
 // 144 (cmake/wine-test.sh --dpi=144, which also sets PANELORA_TEST_DPI).
-// Screenshots of each dialog go to screenshots/ next to the program.
+// Screenshots of each dialog's client area go to screenshots/ next to the
+// program, as PNGs for docs/images (./run.sh docs).
 #include "tests/editors/dialog_driver.h"
+
+#include "demo/page_script.h"
 
 #include "tests/support/check.h"
 
@@ -131,8 +134,8 @@ void Screenshot(HWND dlg, const std::wstring& slug) {
     CreateDirectoryW(L"screenshots", nullptr);
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pntest::Pump(30);
-    const std::wstring path = L"screenshots\\" + slug + L"_" + std::to_wstring(Dpi()) + L"dpi.bmp";
-    ok(pntest::SaveClientBitmap(dlg, path), "screenshot %s not written", Narrow(path).c_str());
+    const std::wstring path = L"screenshots\\dialog_" + slug + L"_" + std::to_wstring(Dpi()) + L"dpi.png";
+    ok(demo::SaveWindowPng(dlg, path), "screenshot %s not written", Narrow(path).c_str());
 }
 
 }  // namespace
