@@ -40,7 +40,8 @@ file(COPY ${OUT}/Panelora.dll ${ROOT}/LICENSE ${ROOT}/CHANGELOG.md DESTINATION $
 
 # The author's readme: the title and introduction of the project README and
 # its sections on installing and using the plug-in, without the pictures
-# (which live in the source tree) and the sections for those who build it.
+# (which live in the source tree: image lines and "### Screenshots" parts)
+# and the sections for those who build it.
 set(author_sections "Installing into VisualNEO Win" "Action reference" "Visibility events" "Content text"
                     "Block editor" "Design-time dialogs")
 # Read as one text: a list of lines would lose the empty ones and split at
@@ -62,7 +63,15 @@ while(next GREATER -1)
     math(EXPR next "${next} + ${length}")
   endif()
   string(REGEX MATCH "^\n## ([^\n]*)" heading "${section}")
-  if(CMAKE_MATCH_1 IN_LIST author_sections)
+  set(heading "${CMAKE_MATCH_1}")
+  # A section's pictures, with the words about them, close it as its
+  # "### Screenshots" part.
+  string(FIND "${section}" "\n### Screenshots\n" pictures)
+  if(pictures GREATER -1)
+    string(SUBSTRING "${section}" 0 ${pictures} section)
+    string(APPEND section "\n")
+  endif()
+  if(heading IN_LIST author_sections)
     string(APPEND readme "${section}")
   endif()
 endwhile()
