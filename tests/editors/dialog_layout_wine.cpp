@@ -1,6 +1,7 @@
 // Every design-time dialog as it appears on screen: client size scaled with
-// the screen's dpi, topmost, centred, owned by the host's active window, the
-// system's message font, and no control clipped or overlapping another.
+// the screen's dpi, topmost, centred in the work area, owned by the host's
+// active window, the system's message font, and no control clipped or
+// overlapping another.
 // The run at 144 dpi is the same program in a Wine prefix whose LogPixels is
 // 144 (cmake/wine-test.sh --dpi=144, which also sets PANELORA_TEST_DPI).
 // Screenshots of each dialog's client area go to screenshots/ next to the
@@ -81,11 +82,14 @@ void CheckDialog(const char* name, HWND dlg, int w96, int h96) {
        static_cast<void*>(GetWindow(dlg, GW_OWNER)), static_cast<void*>(Host().page()));
     ok(!IsWindowEnabled(Host().page()), "%s: the owner stays enabled while the modal dialog is open", name);
 
-    RECT wr;
+    // Centred in the work area (without a window manager Wine's is the whole
+    // screen; editor_placement_wine checks smaller ones).
+    RECT wr, work;
     GetWindowRect(dlg, &wr);
-    const int dx = (wr.left + wr.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2;
-    const int dy = (wr.top + wr.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2;
-    ok(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1, "%s: centre off the screen's centre by %d,%d", name, dx, dy);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int dx = (wr.left + wr.right) / 2 - (work.left + work.right) / 2;
+    const int dy = (wr.top + wr.bottom) / 2 - (work.top + work.bottom) / 2;
+    ok(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1, "%s: centre off the work area's centre by %d,%d", name, dx, dy);
 
     const LOGFONTW expectedFont = MessageFont();
     std::vector<std::pair<HWND, RECT>> placed;
