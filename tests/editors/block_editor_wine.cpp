@@ -3,13 +3,13 @@
 // thread timer inside the editor's own loop.
 #include "container/container_instance.h"
 #include "container/gdiplus_binding.h"
-#include "demo/page_script.h"
 #include "demo/stand_in_host.h"
 #include "document/content_text.h"
 #include "editors/block_editor.h"
 #include "editors/block_editor_controls.h"
 #include "editors/format_toolbar.h"
 #include "plugin/module_state.h"
+#include "tests/editors/client_png.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
@@ -29,13 +29,9 @@ using Step = std::function<bool()>;  // true when done; the next step runs at th
 
 pn::EditorControls& Ui() { return pn::EditorUi(); }
 
-// The editor's client area as a PNG in screenshots/ next to the program, for
-// docs/images (./run.sh docs). The client area only: without a window
-// manager no frame is drawn, and the window rectangle would show a black band.
+// The editor's client area for docs/images (./run.sh docs).
 void Screenshot(const std::wstring& slug) {
-    CreateDirectoryW(L"screenshots", nullptr);
-    ok(demo::SaveWindowPng(Ui().Dialog, L"screenshots\\" + slug + L".png"), "screenshot %s not written",
-       pntest::Show(slug).c_str());
+    ok(pntest::SaveScreenshot(Ui().Dialog, slug), "screenshot %s not written", pntest::Show(slug).c_str());
 }
 pn::WorkingCopy& Work() { return pn::CurrentEditorSession()->Work; }
 

@@ -5,10 +5,10 @@
 // The run at 144 dpi is the same program in a Wine prefix whose LogPixels is
 // 144 (cmake/wine-test.sh --dpi=144, which also sets PANELORA_TEST_DPI).
 // Screenshots of each dialog's client area go to screenshots/ next to the
-// program, as PNGs for docs/images (./run.sh docs).
+// program for docs/images when asked for (./run.sh docs).
 #include "tests/editors/dialog_driver.h"
 
-#include "demo/page_script.h"
+#include "tests/editors/client_png.h"
 
 #include "tests/support/check.h"
 
@@ -135,11 +135,11 @@ void CheckDialog(const char* name, HWND dlg, int w96, int h96) {
 }
 
 void Screenshot(HWND dlg, const std::wstring& slug) {
-    CreateDirectoryW(L"screenshots", nullptr);
+    if (!pntest::ScreenshotsWanted()) return;
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pntest::Pump(30);
-    const std::wstring path = L"screenshots\\dialog_" + slug + L"_" + std::to_wstring(Dpi()) + L"dpi.png";
-    ok(demo::SaveWindowPng(dlg, path), "screenshot %s not written", Narrow(path).c_str());
+    const std::wstring name = L"dialog_" + slug + L"_" + std::to_wstring(Dpi()) + L"dpi";
+    ok(pntest::SaveScreenshot(dlg, name), "screenshot %s not written", Narrow(name).c_str());
 }
 
 }  // namespace
