@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing Panelora needs on Debian 12 (and the
 # Debian family): CMake, a native C++ compiler, clang with its sanitizer and
-# fuzzer runtimes, mingw-w64 for 32-bit Windows, 32-bit Wine and Xvfb.
+# fuzzer runtimes, mingw-w64 for 32-bit Windows (with its binutils: windres,
+# objdump and objcopy, which the release uses), 32-bit Wine and Xvfb.
 # Does nothing when everything is there; says what is missing where it cannot
 # install it.
 set -euo pipefail
@@ -19,7 +20,6 @@ have i686-w64-mingw32-g++ || need+=(g++-mingw-w64-i686)
 have i686-w64-mingw32-windres || need+=(binutils-mingw-w64-i686)
 have Xvfb || need+=(xvfb)
 have xdpyinfo || need+=(x11-utils)
-have convert || need+=(imagemagick)
 wine32_missing=0
 if ! have wine || ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
   wine32_missing=1

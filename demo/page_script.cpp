@@ -199,9 +199,20 @@ struct Runner {
         return ReplaceAll(text, "{out}", Narrow(outDir));
     }
 
+    // While an action or a click runs, the subroutines it calls are held by
+    // the index of their call, so that they are printed under its own line
+    // (which is printed once the action has returned), in call order with
+    // the host variables written around them.
+    bool holding = false;
+    std::map<std::size_t, std::string> held;
+
     void PrintHostCalls(std::size_t from) {
-        for (std::size_t i = from; i < h.calls.size(); ++i)
+        for (std::size_t i = from; i < h.calls.size(); ++i) {
             if (h.calls[i].rfind("SetVar ", 0) == 0) std::fprintf(log, "    host variable %s\n", h.calls[i].c_str() + 7);
+            const auto sub = held.find(i);
+            if (sub != held.end()) std::fputs(sub->second.c_str(), log);
+        }
+        held.clear();
     }
 
     void OnScript(const std::string& text) {
@@ -217,11 +228,15 @@ struct Runner {
                 break;
             }
         }
-        if (subs.count(name))
-            std::fprintf(log, "    subroutine %s runs%s%s\n", name.c_str(), received.empty() ? "" : ", received ",
-                         received.c_str());
-        else
-            std::fprintf(log, "    script line '%s' names no declared subroutine\n", text.c_str());
+        const std::string printed = subs.count(name)
+                                        ? "    subroutine " + name + " runs" + (received.empty() ? "" : ", received ") +
+                                              received + "\n"
+                                        : "    script line '" + text + "' names no declared subroutine\n";
+        if (holding && !h.calls.empty()) {
+            held[h.calls.size() - 1] = printed;  // the host has logged this call as its last
+            return;
+        }
+        std::fputs(printed.c_str(), log);
         std::fflush(log);
     }
 
@@ -254,8 +269,10 @@ struct Runner {
         }
         std::fprintf(log, "click %s at %d,%d\n", line.args[0].c_str(), x, y);
         const std::size_t mark = h.calls.size();
+        holding = true;
         SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
         SendMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        holding = false;
         PrintHostCalls(mark);
     }
 
@@ -270,7 +287,9 @@ struct Runner {
         std::string shown;
         for (std::size_t i = 0; i < line.args.size(); ++i) shown += (i ? " | " : "") + line.args[i];
         const std::size_t mark = h.calls.size();
+        holding = true;
         const int result = h.Exec(it->second, params);
+        holding = false;
         std::fprintf(log, "%s %s -> %d\n", line.command.c_str(), shown.c_str(), result);
         PrintHostCalls(mark);
         std::fflush(log);

@@ -216,9 +216,12 @@ void CreateEditorControls(EditorControls& ui, int w, int h) {
     SetUpEditArea(ui.EditArea);
 
     LayoutEditorControls(ui, w, h);
-    // The picture row keeps its first places until the dialog is resized.
-    Place(ui.PngPath, EditorScale(72), EditorScale(74), EditorScale(594), EditorScale(22));
-    Place(ui.PngBrowse, EditorScale(672), EditorScale(72), EditorScale(138), EditorScale(26));
+    // The picture row keeps its first places until the dialog is resized,
+    // unless the work area made the editor narrower than those places need.
+    if (w >= EditorScale(820)) {
+        Place(ui.PngPath, EditorScale(72), EditorScale(74), EditorScale(594), EditorScale(22));
+        Place(ui.PngBrowse, EditorScale(672), EditorScale(72), EditorScale(138), EditorScale(26));
+    }
 }
 
 void LayoutEditorControls(const EditorControls& ui, int w, int h) {

@@ -2,6 +2,8 @@
 
 #include "host/module_state.h"
 
+#include <algorithm>
+
 namespace pn {
 
 namespace {
@@ -220,17 +222,41 @@ INT_PTR ModalDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     return handled ? TRUE : FALSE;
 }
 
+namespace {
+
+// The part of the owner's monitor that windows may cover: the monitor less
+// its taskbar and docked bars. Without an owner, the primary monitor.
+RECT OwnerWorkArea(HWND owner) {
+    HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
+                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (monitor && GetMonitorInfoW(monitor, &info)) work = info.rcWork;
+    // SPI_GETWORKAREA is the primary monitor's work area. Windows keeps it and
+    // GetMonitorInfo in step; Wine reports a work area set through
+    // SPI_SETWORKAREA only here, so for the primary monitor both are heeded.
+    RECT primary{};
+    if ((info.dwFlags & MONITORINFOF_PRIMARY) && SystemParametersInfoW(SPI_GETWORKAREA, 0, &primary, 0)) {
+        RECT both{};
+        if (IntersectRect(&both, &work, &primary)) work = both;
+    }
+    return work;
+}
+
+}  // namespace
+
 void ModalDialog::PlaceWindow() {
     RECT rc{0, 0, ScaleToScreen(frame_.clientWidth), ScaleToScreen(frame_.clientHeight)};
     AdjustWindowRectEx(&rc, static_cast<DWORD>(GetWindowLongPtrW(wnd_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(wnd_, GWL_EXSTYLE)));
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    // Centred on the screen; a dialog larger than the screen starts at its
-    // left or top edge so that its caption stays reachable.
-    int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-    int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
+    const RECT work = OwnerWorkArea(GetWindow(wnd_, GW_OWNER));
+    const int workW = work.right - work.left, workH = work.bottom - work.top;
+    // Centred in the work area of the owner's monitor, so that no row ends up
+    // under the taskbar or off the screen. A window larger than the work area
+    // opens at its size: the controls follow the client size it gets.
+    const int w = std::min<int>(rc.right - rc.left, workW), h = std::min<int>(rc.bottom - rc.top, workH);
+    const int x = work.left + (workW - w) / 2, y = work.top + (workH - h) / 2;
     SetWindowPos(wnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

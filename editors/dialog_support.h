@@ -1,6 +1,7 @@
 // What every design-time dialog shares: sizes given at 96 dpi and scaled to
-// the screen, the system's message font, a topmost window centred on the
-// screen and owned by the host's active window, keyboard handling by the
+// the screen, the system's message font, a topmost window centred in the
+// work area of its owner's monitor (and never larger than that work area),
+// owned by the host's active window, keyboard handling by the
 // dialog manager (Tab and Shift+Tab in creation order, Enter = "OK",
 // Escape = "Cancel"), a bounded modal loop, and the rule that only one
 // design-time dialog or editor is open at a time.

@@ -95,7 +95,9 @@ TEST(sample_page_shows_both_containers) {
     ok(printed.find("subroutine ShowBlock runs, received [pnClickedBlock]=Sunrise") != std::string::npos,
        "the click on the sunrise did not reach ShowBlock:\n%s", printed.c_str());
 
-    const std::wstring shot = out + L"\\demo_test.png";
+    // Written next to the test program for docs/images (./run.sh docs).
+    CreateDirectoryW(L"screenshots", nullptr);
+    const std::wstring shot = L"screenshots\\demo.png";
     DeleteFileW(shot.c_str());
     ok(demo::SaveWindowPng(h.page(), shot), "screenshot not written");
     const std::string png = ReadAll(shot);

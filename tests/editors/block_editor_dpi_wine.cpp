@@ -64,9 +64,10 @@ TEST(editor_scales_with_the_screen_and_uses_the_message_font) {
     ok((style & WS_THICKFRAME) && (style & WS_SYSMENU) && !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) &&
            (exStyle & WS_EX_TOPMOST),
        "style 0x%lX ex 0x%lX: resizable, close box, no minimize or maximize, topmost", style, exStyle);
-    // A window is never made taller than the system's largest tracking size:
-    // at 144 dpi the editor does not fit a 1024-pixel screen, and then it
-    // starts at the top edge and the rows below follow the height it got.
+    // The editor is never taller than the work area: at 144 dpi it does not
+    // fit a 1024-pixel screen, and then it fills the work area's height and
+    // the rows below follow the height it got (editor_placement_wine checks
+    // the placement on other screens).
     const bool cut = frame.top == 0 && frame.bottom - frame.top >= GetSystemMetrics(SM_CYSCREEN) - 32;
     ok(client.right == Scaled(820) && (client.bottom == Scaled(766) || (cut && client.bottom < Scaled(766))),
        "client %ldx%ld (window top %ld height %ld), expected %dx%d at %d dpi", client.right, client.bottom, frame.top,

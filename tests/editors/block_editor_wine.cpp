@@ -2,6 +2,7 @@
 // adding and deleting, the kinds, saving and leaving, the dialog's size and
 // keys. The formatting toolbar and the image settings have their own files.
 #include "editors/format_toolbar.h"
+#include "tests/editors/client_png.h"
 #include "tests/editors/editor_driver.h"
 
 #include <richedit.h>
@@ -260,7 +261,7 @@ TEST(saved_content_reopens_with_the_same_blocks_and_formatting) {
                                              cf = Chars();
                                              pf = Para();
                                              pn::SyncFormattingToolbar(*Editor());
-                                             pntest::SaveWindowBitmap(Ui().Dialog, L"editor_text_block.bmp");
+                                             ok(pntest::SaveScreenshot(Ui().Dialog, L"block_editor_text"), "screenshot block_editor_text not written");
                                              Click(Ui().Next);
                                              kind2 = IsWindowVisible(Ui().PngPath) ? L"image" : L"text";
                                              path2 = Text(Ui().PngPath);

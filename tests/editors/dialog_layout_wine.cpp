@@ -1,10 +1,14 @@
 // Every design-time dialog as it appears on screen: client size scaled with
-// the screen's dpi, topmost, centred, owned by the host's active window, the
-// system's message font, and no control clipped or overlapping another.
+// the screen's dpi, topmost, centred in the work area, owned by the host's
+// active window, the system's message font, and no control clipped or
+// overlapping another.
 // The run at 144 dpi is the same program in a Wine prefix whose LogPixels is
 // 144 (cmake/wine-test.sh --dpi=144, which also sets PANELORA_TEST_DPI).
-// Screenshots of each dialog go to screenshots/ next to the program.
+// Screenshots of each dialog's client area go to screenshots/ next to the
+// program for docs/images when asked for (./run.sh docs).
 #include "tests/editors/dialog_driver.h"
+
+#include "tests/editors/client_png.h"
 
 #include "tests/support/check.h"
 
@@ -78,11 +82,14 @@ void CheckDialog(const char* name, HWND dlg, int w96, int h96) {
        static_cast<void*>(GetWindow(dlg, GW_OWNER)), static_cast<void*>(Host().page()));
     ok(!IsWindowEnabled(Host().page()), "%s: the owner stays enabled while the modal dialog is open", name);
 
-    RECT wr;
+    // Centred in the work area (without a window manager Wine's is the whole
+    // screen; editor_placement_wine checks smaller ones).
+    RECT wr, work;
     GetWindowRect(dlg, &wr);
-    const int dx = (wr.left + wr.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2;
-    const int dy = (wr.top + wr.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2;
-    ok(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1, "%s: centre off the screen's centre by %d,%d", name, dx, dy);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int dx = (wr.left + wr.right) / 2 - (work.left + work.right) / 2;
+    const int dy = (wr.top + wr.bottom) / 2 - (work.top + work.bottom) / 2;
+    ok(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1, "%s: centre off the work area's centre by %d,%d", name, dx, dy);
 
     const LOGFONTW expectedFont = MessageFont();
     std::vector<std::pair<HWND, RECT>> placed;
@@ -128,11 +135,11 @@ void CheckDialog(const char* name, HWND dlg, int w96, int h96) {
 }
 
 void Screenshot(HWND dlg, const std::wstring& slug) {
-    CreateDirectoryW(L"screenshots", nullptr);
+    if (!pntest::ScreenshotsWanted()) return;
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pntest::Pump(30);
-    const std::wstring path = L"screenshots\\" + slug + L"_" + std::to_wstring(Dpi()) + L"dpi.bmp";
-    ok(pntest::SaveClientBitmap(dlg, path), "screenshot %s not written", Narrow(path).c_str());
+    const std::wstring name = L"dialog_" + slug + L"_" + std::to_wstring(Dpi()) + L"dpi";
+    ok(pntest::SaveScreenshot(dlg, name), "screenshot %s not written", Narrow(name).c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "container/gdiplus_binding.h"
 #include "demo/stand_in_host.h"
 #include "host/module_state.h"
+#include "tests/editors/client_png.h"
 #include "tests/editors/editor_driver.h"
 #include "tests/support/core_host.h"
 
@@ -227,7 +228,7 @@ TEST(preview_path_uses_the_host_variable) {
                                          withoutVariable = TextPixels();
                                          Type(Ui().PngPath, L"[Folder]\\pic.png");
                                          pntest::Pump(150);  // the screenshot is taken from the screen
-                                         pntest::SaveWindowBitmap(Ui().Dialog, L"editor_image_block.bmp");
+                                         ok(pntest::SaveScreenshot(Ui().Dialog, L"block_editor_image"), "screenshot block_editor_image not written");
                                          Click(Ui().Save);
                                      })});
     // A path that names no file shows "No image selected"; the resolved one
