@@ -12,14 +12,8 @@ namespace {
 
 const bool g_dpiAware = SetProcessDPIAware() != FALSE;
 
-int Dpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
-int Scaled(int px) { return MulDiv(px, Dpi(), 96); }
+using pntest::Dpi;
+using pntest::Scaled;
 
 }  // namespace
 

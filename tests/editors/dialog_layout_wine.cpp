@@ -28,14 +28,8 @@ namespace {
 // report 96 to them and scale their windows as bitmaps.)
 const bool g_dpiAware = SetProcessDPIAware() != FALSE;
 
-int Dpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
-int Scaled(int px) { return MulDiv(px, Dpi(), 96); }
+using pntest::Dpi;
+using pntest::Scaled;
 
 LOGFONTW MessageFont() {
     NONCLIENTMETRICSW m{};

@@ -33,6 +33,16 @@ bool SaveScreenBitmap(const RECT& screenRect, const std::wstring& path);
 // A window's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND wnd);
 
+// The screen's dots per inch, and a length at 96 dpi scaled to them. A test
+// that wants the real figure declares itself dpi-aware before any window.
+inline int Dpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+inline int Scaled(int px) { return MulDiv(px, Dpi(), 96); }
+
 // Runs `step` from a thread timer every `periodMs` while a modal loop (a
 // dialog, a message box) owns the thread; the step returns false when done.
 // Stops by itself after `timeoutMs`, so a dialog that never closes cannot
