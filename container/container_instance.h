@@ -1,11 +1,14 @@
 // The state of one container on a host rectangle.
 #pragma once
 
+#include "container/scroll_geometry.h"
+#include "container/text_measure.h"
 #include "document/block_record.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,19 +58,27 @@ struct ContainerInstance {
     bool LayoutRunning = false;
     bool LayoutPending = false;
     std::int32_t LayoutPasses = 0;
-    // Layout: per block index, the text window measured last, the width it
-    // was measured at and its height, and the host window and size it was
-    // last given, so that scrolling neither measures again nor touches
-    // windows far from the view.
+    // Layout: per block index, the width its text was measured at and the
+    // height measured there (-1 when nothing could measure it), the box the
+    // layout gave the block, and the host window and size that box was last
+    // applied to, so that scrolling neither measures again nor touches windows
+    // far from the view. Kept for every block, windows or not.
     struct LayoutMemo {
-        HWND Text = nullptr;
         std::int32_t TextWidth = -1;
         std::int32_t TextHeight = 0;
+        BlockBox Box;
         HWND Host = nullptr;
         std::int32_t Width = -1;
         std::int32_t Height = -1;
     };
     std::vector<LayoutMemo> LayoutMemos;
+    // Layout: the one hidden text window that measures every text block of
+    // this container, made at the first measurement.
+    std::unique_ptr<TextMeasurer> Measurer;
+    // Block windows (container/block_windows.cpp): Windows refused a block
+    // window and the refusal is in the trace; cleared when a window is made
+    // again, so that one refusal leaves one line however often it is retried.
+    bool WindowsRefused = false;
     // Scroll host (container/scroll_host.cpp): the part of the wheel's
     // movement below one pixel, in 1/120 pixel, carried to the next message.
     std::int32_t WheelRemainder = 0;

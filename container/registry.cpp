@@ -204,6 +204,8 @@ void ClearContainerBlocks(ContainerInstance& c) {
     ForgetIfWindowsGone(c);
     for (BlockRecord& b : c.Blocks) DestroyBlockWindows(b);
     BlockArray().swap(c.Blocks);
+    std::vector<ContainerInstance::LayoutMemo>().swap(c.LayoutMemos);
+    c.WindowsRefused = false;
     ResetScrollPosition(c);
     c.ContentHeight = 0;
     c.ContentWidth = 0;
@@ -263,6 +265,7 @@ void DestroyContainerInstance(ContainerInstance* c) {
         ReleaseRectangle(*c);
     } else {
         ForgetWindowHandles(*c);
+        if (c->Measurer) c->Measurer->Abandon();
     }
 
     BlockArray().swap(c->Blocks);

@@ -1,5 +1,6 @@
 #include "container/scroll_host.h"
 
+#include "container/block_windows.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
@@ -142,6 +143,9 @@ LRESULT OnEraseBackground(const ContainerInstance& c, HWND wnd, HDC dc) {
 // when it changes nothing.
 void PlaceBlocksForPaint(ContainerInstance& c, HWND wnd) {
     const bool vertical = c.Orientation == 0;
+    // Blocks coming near get their windows before anything is moved.
+    const std::int64_t start = vertical ? c.ScrollY : c.ScrollX;
+    RealiseBlocksNear(c, start, start + (vertical ? c.ClientHeight : c.ClientWidth));
     POINT origin{0, 0};
     ClientToScreen(wnd, &origin);
     HDWP batch = BeginDeferWindowPos(c.BlockCount());
