@@ -213,9 +213,10 @@ Figures RunBlocks(int count) {
     const unsigned long long after = PrivateBytes();
     f["load_ms"] = Ms(t0, t1);
     f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
-    f["windows"] = CountDescendants(rect);
-
     auto* c = rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
+    // With the container's measuring window and its message-only parent.
+    f["windows"] = CountDescendants(rect) + (c && c->Measurer && c->Measurer->HasWindow() ? 2 : 0);
+
     if (c && c->ScrollHostWnd) {
         f["blocks"] = c->BlockCount();
         f["content_height"] = c->ContentHeight;
@@ -299,8 +300,22 @@ Figures RunOneRichEdit(int count) {
     return f;
 }
 
-// The layout's measurement through the block text windows (created, filled,
-// measured and placed by the container code itself) against the measurer.
+// What a block's own text window reports, asked as the block host answers
+// (container/block_host.cpp stores the height in "PN_MeasH").
+int TextWindowHeight(HWND text, const pn::BlockRecord& b, int width) {
+    const int textWidth = pn::VerticalTextWidth(b, width);
+    SetWindowPos(text, nullptr, b.Pad[0], b.Pad[1], textWidth, 10000, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SendMessageW(text, EM_SETTARGETDEVICE, 0, 0);
+    SetPropW(text, L"PN_MeasH", nullptr);
+    SendMessageW(text, EM_REQUESTRESIZE, 0, 0);
+    const int height = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(text, L"PN_MeasH")));
+    RemovePropW(text, L"PN_MeasH");
+    return height;
+}
+
+// Measuring through a text window per block (each created, filled and asked
+// for its height, as the layout measured before the measurer) against the
+// layout, which measures with the container's one measuring window.
 Figures RunMeasure(int count) {
     Figures f;
     const std::vector<std::wstring> paragraphs = EditorParagraphs(count);
@@ -315,16 +330,21 @@ Figures RunMeasure(int count) {
     c->Blocks = pn::ParseContentText(ContentText(paragraphs));
     PumpUntilIdle();
 
-    LARGE_INTEGER a = Now();
-    for (pn::BlockRecord& b : c->Blocks) pn::CreateBlockWindows(*c, b);
-    pn::LayoutContainer(*c);
-    f["windows_ms"] = Ms(a, Now());
-
-    pn::TextMeasurer measurer;
+    // The width the layout will measure at: the client width beside the bar.
+    ShowScrollBar(c->ScrollHostWnd, SB_VERT, TRUE);
+    RECT client{};
+    GetClientRect(c->ScrollHostWnd, &client);
     std::vector<int> heights;
+    LARGE_INTEGER a = Now();
+    for (pn::BlockRecord& b : c->Blocks) {
+        pn::CreateBlockWindows(*c, b);
+        heights.push_back(b.TextWnd ? TextWindowHeight(b.TextWnd, b, client.right) : -1);
+    }
+    f["windows_ms"] = Ms(a, Now());
+    for (pn::BlockRecord& b : c->Blocks) pn::DestroyBlockWindows(b);
+
     a = Now();
-    for (const pn::BlockRecord& b : c->Blocks)
-        heights.push_back(measurer.Height(b.RTF, pn::VerticalTextWidth(b, c->ClientWidth)));
+    pn::LayoutContainer(*c);
     f["measurer_ms"] = Ms(a, Now());
 
     int differ = 0;
@@ -475,9 +495,9 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
     if (!m.failure.empty()) {
         std::printf("\nmeasure 1,000 paragraphs: %s\n", m.failure.c_str());
     } else {
-        std::printf("\nmeasure 1,000 paragraphs: measurer %.0f ms vs text windows %.0f ms", Get(m.figures, "measurer_ms"),
-                    Get(m.figures, "windows_ms"));
-        std::printf(" (text windows: created, filled, measured and placed by the layout; heights differ in %.0f of %.0f)\n",
+        std::printf("\nmeasure 1,000 paragraphs: layout with the measurer %.0f ms vs a text window each %.0f ms",
+                    Get(m.figures, "measurer_ms"), Get(m.figures, "windows_ms"));
+        std::printf(" (text windows: created, filled and asked for their height; heights differ in %.0f of %.0f)\n",
                     Get(m.figures, "differ"), Get(m.figures, "measured"));
     }
     return 0;

@@ -56,40 +56,41 @@ void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_
     // The automatic paint shows the first blocks again after the end.
     const bool repeats = c.AutoScrolling && c.AutoLoop && content > 0;
     if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
-    bool refused = false;
-
-    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
-        BlockRecord& b = c.Blocks[i];
+    auto wanted = [&](const BlockRecord& b) {
         const std::int64_t top = vertical ? b.LayoutTop : b.LayoutLeft;
         const std::int64_t size = vertical ? b.LayoutHeight : b.LayoutWidth;
-        const bool wanted =
-            !b.Hidden && (Meets(top, size, from, to) || (repeats && Meets(top + content, size, from, to)));
-        if (!wanted) {
-            if (b.HostWnd && !BlockHoldsUser(b)) {
-                DestroyBlockWindows(b);
-                ForgetPlacement(c, i);
-            }
-            continue;
-        }
-        if (b.HostWnd || refused) continue;
+        return !b.Hidden && (Meets(top, size, from, to) || (repeats && Meets(top + content, size, from, to)));
+    };
 
+    // Far blocks first: near a window quota their windows are what the
+    // near ones need.
+    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
+        BlockRecord& b = c.Blocks[i];
+        if (b.HostWnd && !wanted(b) && !BlockHoldsUser(b)) {
+            DestroyBlockWindows(b);
+            ForgetPlacement(c, i);
+        }
+    }
+    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
+        BlockRecord& b = c.Blocks[i];
+        if (b.HostWnd || !wanted(b)) continue;
         BlockPlacement place;
         place.Box = c.LayoutMemos[i].Box;
         const std::int64_t scroll = vertical ? c.ScrollY : c.ScrollX;
-        const int at = SaturateToInt32(top - scroll);
+        const int at = SaturateToInt32((vertical ? b.LayoutTop : b.LayoutLeft) - scroll);
         place.X = vertical ? 0 : at;
         place.Y = vertical ? at : 0;
         WindowRefusal refusal;
-        if (!MakeBlockWindows(c, b, &place, refusal)) {
-            // Retried at the next layout or paint; the trace has it once.
-            refused = true;
-            if (!c.WindowsRefused) TraceFailure(L"CreateWindowExW", refusal.What, refusal.Error);
-            c.WindowsRefused = true;
-        } else {
-            c.WindowsRefused = false;
-        }
+        const bool made = MakeBlockWindows(c, b, &place, refusal);
         ForgetPlacement(c, i);
         if (b.HostWnd) PlaceBlockWindows(c, static_cast<int>(i));
+        if (!made) {
+            // Retried at the next layout or paint; the trace has it once for
+            // this content.
+            if (!c.WindowsRefused) TraceFailure(L"CreateWindowExW", refusal.What, refusal.Error);
+            c.WindowsRefused = true;
+            break;
+        }
     }
 }
 

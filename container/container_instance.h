@@ -76,8 +76,8 @@ struct ContainerInstance {
     // this container, made at the first measurement.
     std::unique_ptr<TextMeasurer> Measurer;
     // Block windows (container/block_windows.cpp): Windows refused a block
-    // window and the refusal is in the trace; cleared when a window is made
-    // again, so that one refusal leaves one line however often it is retried.
+    // window and the refusal is in the trace, which gets one line per
+    // content however often the creation is retried.
     bool WindowsRefused = false;
     // Scroll host (container/scroll_host.cpp): the part of the wheel's
     // movement below one pixel, in 1/120 pixel, carried to the next message.
