@@ -3,9 +3,9 @@
 // RichEdit stream-out as the block editor stores it) through Panelora.dll,
 // and the same paragraphs into one RICHEDIT50W control, and prints the load
 // times until the page's queue is idle, their ratio, one wheel notch and one
-// "pagedown", the live windows and the private bytes per block. Then it times
-// measuring 1,000 paragraphs with the text measurer against the block text
-// windows.
+// "pagedown" (each the median of a few), the live windows and the private
+// bytes per block. Then it times measuring 1,000 paragraphs through the
+// layout against a text window per block.
 //
 // Every size runs in a child process of this program, so a size that crashes
 // or outgrows a 32-bit process loses only its own row.
@@ -27,6 +27,7 @@
 #include <psapi.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,6 +183,14 @@ int CountDescendants(HWND root) {
     return n;
 }
 
+constexpr int kRepeats = 5;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // One notch towards the user, with the cursor inside the window.
 void SendWheelNotch(HWND wnd) {
     RECT rc{};
@@ -220,15 +229,24 @@ Figures RunBlocks(int count) {
     if (c && c->ScrollHostWnd) {
         f["blocks"] = c->BlockCount();
         f["content_height"] = c->ContentHeight;
-        LARGE_INTEGER a = Now();
-        SendWheelNotch(c->ScrollHostWnd);
-        PumpUntilIdle();
-        f["wheel_ms"] = Ms(a, Now());
+        // The median of a few notches and pages: one figure of a loaded
+        // machine is mostly the other programs.
+        std::vector<double> wheel, page;
+        for (int i = 0; i < kRepeats; ++i) {
+            LARGE_INTEGER a = Now();
+            SendWheelNotch(c->ScrollHostWnd);
+            PumpUntilIdle();
+            wheel.push_back(Ms(a, Now()));
+        }
         f["after_wheel"] = c->ScrollY;
-        a = Now();
-        h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""});
-        PumpUntilIdle();
-        f["pagedown_ms"] = Ms(a, Now());
+        for (int i = 0; i < kRepeats; ++i) {
+            LARGE_INTEGER a = Now();
+            h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""});
+            PumpUntilIdle();
+            page.push_back(Ms(a, Now()));
+        }
+        f["wheel_ms"] = Median(wheel);
+        f["pagedown_ms"] = Median(page);
         f["after_pagedown"] = c->ScrollY;
     }
     h.Exec(pn::kDestroyAll, {"*"});
@@ -287,14 +305,21 @@ Figures RunOneRichEdit(int count) {
     f["load_ms"] = Ms(t0, t1);
     f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
 
-    LARGE_INTEGER a = Now();
-    SendWheelNotch(edit);
-    PumpUntilIdle();
-    f["wheel_ms"] = Ms(a, Now());
-    a = Now();
-    SendMessageW(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
-    PumpUntilIdle();
-    f["pagedown_ms"] = Ms(a, Now());
+    std::vector<double> wheel, pages;
+    for (int i = 0; i < kRepeats; ++i) {
+        LARGE_INTEGER a = Now();
+        SendWheelNotch(edit);
+        PumpUntilIdle();
+        wheel.push_back(Ms(a, Now()));
+    }
+    for (int i = 0; i < kRepeats; ++i) {
+        LARGE_INTEGER a = Now();
+        SendMessageW(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
+        PumpUntilIdle();
+        pages.push_back(Ms(a, Now()));
+    }
+    f["wheel_ms"] = Median(wheel);
+    f["pagedown_ms"] = Median(pages);
     DestroyWindow(edit);
     h.DestroyPage();
     return f;
@@ -462,8 +487,9 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
         if (n <= maxBlocks) kept.push_back(n);
     std::printf("text blocks of editor RTF in a %d x %d vertical container; one RICHEDIT50W of the same size\n"
                 "loaded with the same paragraphs as one document; each run in its own process; times until\n"
-                "the page's queue is idle; KB = growth of committed private memory during the load.\n\n",
-                kRectWidth, kRectHeight);
+                "the page's queue is idle; wheel and pagedown: median of %d; KB = growth of committed private\n"
+                "memory during the load.\n\n",
+                kRectWidth, kRectHeight, kRepeats);
     std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s\n", "blocks", "RTF B", "load ms",
                 "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
                 "RE wheel", "RE pagedown");

@@ -40,14 +40,19 @@ std::vector<pn::BlockRecord> TextBlocks(int count) {
 // Every block whose rectangle meets the view has a shown host exactly there;
 // returns the first block that has not, or -1.
 int FirstMisplacedInView(ContainerBox& box) {
+    const bool vertical = box.c->Orientation != 1;
     for (int i = 0; i < box.c->BlockCount(); ++i) {
         const pn::BlockRecord& b = box.block(i);
-        const int y = b.LayoutTop - box.c->ScrollY;
-        if (b.Hidden || y + b.LayoutHeight <= 0 || y >= box.c->ClientHeight) continue;
+        const int at = vertical ? b.LayoutTop - box.c->ScrollY : b.LayoutLeft - box.c->ScrollX;
+        const int size = vertical ? b.LayoutHeight : b.LayoutWidth;
+        if (b.Hidden || at + size <= 0 || at >= (vertical ? box.c->ClientHeight : box.c->ClientWidth)) continue;
         HWND host = box.hostOf(i);
         const RECT r = pntest::RectInParent(host);
         const bool shown = host && (GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE);
-        if (!shown || r.top != y || r.bottom - r.top != b.LayoutHeight || r.right - r.left != b.LayoutWidth) return i;
+        const int top = vertical ? at : b.LayoutTop, left = vertical ? b.LayoutLeft : at;
+        if (!shown || r.top != top || r.left != left || r.bottom - r.top != b.LayoutHeight ||
+            r.right - r.left != b.LayoutWidth)
+            return i;
     }
     return -1;
 }
@@ -74,31 +79,35 @@ HWND WINAPI QuotaCreateWindow(DWORD ex, LPCWSTR cls, LPCWSTR title, DWORD style,
 TEST(windows_follow_the_view_not_the_document) {
     struct Case {
         const char* name;
-        int blocks;
+        int orientation;
+        int mode;  // horizontal: both bars, so every block has its own bar too
     };
-    const Case cases[] = {{"short", 60}, {"long", 600}};
-    int counts[2][2] = {};
-    for (int k = 0; k < 2; ++k) {
-        ContainerBox box(300, 200, 0, 2, 4);
-        if (!box.Load(TextBlocks(cases[k].blocks))) continue;
-        // The same view in both: near the top and further down, at a place
-        // the short container reaches too.
-        const int positions[2] = {0, 1500};
-        for (int p = 0; p < 2; ++p) {
-            box.c->ScrollY = positions[p];
-            pn::LayoutContainer(*box.c);
-            counts[k][p] = WindowsUnder(box.scrollHost());
-            const int misplaced = FirstMisplacedInView(box);
-            ok(misplaced < 0, "%s at %d: block %d in view is not shown at its rectangle\n", cases[k].name,
-               positions[p], misplaced);
+    const Case cases[] = {{"vertical", 0, 2}, {"horizontal", 1, 3}};
+    const int lengths[2] = {60, 600};
+    for (const Case& k : cases) {
+        int counts[2][2] = {};
+        for (int n = 0; n < 2; ++n) {
+            ContainerBox box(300, 200, k.orientation, k.mode, 4);
+            if (!box.Load(TextBlocks(lengths[n]))) continue;
+            // The same views in both lengths: the start, and further on at a
+            // place the short container reaches too.
+            const int positions[2] = {0, 1500};
+            for (int p = 0; p < 2; ++p) {
+                (k.orientation == 1 ? box.c->ScrollX : box.c->ScrollY) = positions[p];
+                pn::LayoutContainer(*box.c);
+                counts[n][p] = WindowsUnder(box.scrollHost());
+                const int misplaced = FirstMisplacedInView(box);
+                ok(misplaced < 0, "%s, %d blocks at %d: block %d in view is not shown at its rectangle\n", k.name,
+                   lengths[n], positions[p], misplaced);
+            }
+            int realised = 0;
+            for (const pn::BlockRecord& b : box.c->Blocks) realised += b.HostWnd ? 1 : 0;
+            ok(realised < 40, "%s: %d of %d blocks have windows\n", k.name, realised, lengths[n]);
         }
-        int realised = 0;
-        for (const pn::BlockRecord& b : box.c->Blocks) realised += b.HostWnd ? 1 : 0;
-        ok(realised < 60, "%s: %d of %d blocks have windows\n", cases[k].name, realised, cases[k].blocks);
+        for (int p = 0; p < 2; ++p)
+            ok(counts[0][p] == counts[1][p] && counts[0][p] > 0, "%s, view %d: %d windows for 60 blocks, %d for 600\n",
+               k.name, p, counts[0][p], counts[1][p]);
     }
-    for (int p = 0; p < 2; ++p)
-        ok(counts[0][p] == counts[1][p] && counts[0][p] > 0, "view %d: %d windows for 60 blocks, %d for 600\n", p,
-           counts[0][p], counts[1][p]);
 }
 
 TEST(rectangles_do_not_depend_on_which_blocks_have_windows) {

@@ -18,4 +18,7 @@ echo "== container create/load/destroy cycles"
 timeout 3600 wine bench_container_stress_wine.exe || status=1
 echo "== page script and block editor resources"
 timeout 3600 wine bench_page_resources_wine.exe || status=1
+# --- scale: containers of 10 to 100,000 text blocks (bench/scale_wine.cpp) ---
+echo "== scale, 10 to 100,000 text blocks"
+timeout 7200 wine bench_scale_wine.exe --sizes 10,100,1000,10000,100000 --max 100000 --timeout 3600 || status=1
 exit $status
