@@ -93,6 +93,19 @@ void PumpUntilIdle() {
     }
 }
 
+// Pumps until the container has made the windows of the blocks around the
+// view, which it does in idle slices after the view has painted; returns the
+// milliseconds that took.
+double WaitForMargin(const pn::ContainerInstance* c) {
+    const LARGE_INTEGER a = Now();
+    const DWORD deadline = GetTickCount() + 10000;
+    while (c && c->RealisePending && GetTickCount() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        PumpUntilIdle();
+    }
+    return Ms(a, Now());
+}
+
 // --- The paragraphs -------------------------------------------------------
 
 const char* const kWords[] = {
@@ -224,6 +237,7 @@ Figures RunBlocks(int count) {
     f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
     auto* c = rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
     // With the container's measuring window and its message-only parent.
+    f["load_margin_ms"] = WaitForMargin(c);
     f["windows"] = CountDescendants(rect) + (c && c->Measurer && c->Measurer->HasWindow() ? 2 : 0);
 
     if (c && c->ScrollHostWnd) {
@@ -231,12 +245,13 @@ Figures RunBlocks(int count) {
         f["content_height"] = c->ContentHeight;
         // The median of a few notches and pages: one figure of a loaded
         // machine is mostly the other programs.
-        std::vector<double> wheel, page;
+        std::vector<double> wheel, page, pageMargin;
         for (int i = 0; i < kRepeats; ++i) {
             LARGE_INTEGER a = Now();
             SendWheelNotch(c->ScrollHostWnd);
             PumpUntilIdle();
             wheel.push_back(Ms(a, Now()));
+            WaitForMargin(c);
         }
         f["after_wheel"] = c->ScrollY;
         for (int i = 0; i < kRepeats; ++i) {
@@ -244,9 +259,11 @@ Figures RunBlocks(int count) {
             h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""});
             PumpUntilIdle();
             page.push_back(Ms(a, Now()));
+            pageMargin.push_back(WaitForMargin(c));
         }
         f["wheel_ms"] = Median(wheel);
         f["pagedown_ms"] = Median(page);
+        f["page_margin_ms"] = Median(pageMargin);
         f["after_pagedown"] = c->ScrollY;
     }
     h.Exec(pn::kDestroyAll, {"*"});
@@ -488,11 +505,12 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
     std::printf("text blocks of editor RTF in a %d x %d vertical container; one RICHEDIT50W of the same size\n"
                 "loaded with the same paragraphs as one document; each run in its own process; times until\n"
                 "the page's queue is idle; wheel and pagedown: median of %d; KB = growth of committed private\n"
-                "memory during the load.\n\n",
+                "memory during the load; margin ms: after the load and after a pagedown, the idle slices\n"
+                "that then give windows to the blocks around the view (the view itself has painted).\n\n",
                 kRectWidth, kRectHeight, kRepeats);
-    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s\n", "blocks", "RTF B", "load ms",
-                "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
-                "RE wheel", "RE pagedown");
+    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s\n", "blocks", "RTF B",
+                "load ms", "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
+                "RE wheel", "RE pagedown", "margin ms", "page mrg");
     std::fflush(stdout);
     for (int n : kept) {
         const ChildResult blocks = RunInChild("blocks", n, timeoutSeconds);
@@ -508,10 +526,13 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
                         Get(b, "windows"), Get(b, "bytes_per_item") / 1024.0);
         }
         if (!edit.failure.empty())
-            std::printf("  RichEdit: %s\n", edit.failure.c_str());
+            std::printf("  RichEdit: %s", edit.failure.c_str());
         else
-            std::printf(" %14.1f %10.2f %12.2f\n", Get(e, "bytes_per_item") / 1024.0, Get(e, "wheel_ms"),
+            std::printf(" %14.1f %10.2f %12.2f", Get(e, "bytes_per_item") / 1024.0, Get(e, "wheel_ms"),
                         Get(e, "pagedown_ms"));
+        if (blocks.failure.empty())
+            std::printf(" %10.1f %10.1f", Get(b, "load_margin_ms"), Get(b, "page_margin_ms"));
+        std::printf("\n");
         if (blocks.failure.empty() && Get(b, "blocks") != n)
             std::printf("        (the container holds %.0f blocks, not %d)\n", Get(b, "blocks"), n);
         std::fflush(stdout);

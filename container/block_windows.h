@@ -14,11 +14,20 @@ namespace pn {
 // [viewStart, viewEnd) (content coordinates along the orientation; a looping
 // automatic scroll also counts the blocks it repeats after the end), places
 // new ones for the current position, and destroys the windows of blocks
-// beyond it. A block that holds the keyboard focus or a selection keeps its
-// windows wherever it is. A refused window leaves the block without it, one
-// line in the trace, and no further creation in this call. Uses the
-// rectangles and boxes of the last layout.
+// beyond it. Blocks that can show (within the paint's few pixels of the
+// view) get them before it returns; the rest of the margin gets them from
+// the scroll host's idle timer, after the view has painted. A block that
+// holds the keyboard focus or a selection keeps its windows wherever it is.
+// A refused window leaves the block without it, one line in the trace per
+// content, and no further creation until the next call. Uses the rectangles
+// and boxes of the last layout.
 void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_t viewEnd);
+
+// The scroll host's timer that realises the rest of the margin.
+constexpr UINT_PTR kRealiseTimerId = 0x504E;
+// One slice of that work: blocks of the margin get their windows for a few
+// milliseconds; the timer stops when none is left.
+void RealiseMarginSlice(ContainerInstance& c);
 
 // How far beyond each end of the view block windows are kept.
 int RealisationMargin(const ContainerInstance& c);

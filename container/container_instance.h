@@ -79,6 +79,12 @@ struct ContainerInstance {
     // window and the refusal is in the trace, which gets one line per
     // content however often the creation is retried.
     bool WindowsRefused = false;
+    // Block windows: blocks of the margin around the view still wait for
+    // their windows, which the scroll host's idle timer makes a few at a time
+    // for the view recorded here (content coordinates along the orientation).
+    bool RealisePending = false;
+    std::int64_t RealiseViewStart = 0;
+    std::int64_t RealiseViewEnd = 0;
     // Scroll host (container/scroll_host.cpp): the part of the wheel's
     // movement below one pixel, in 1/120 pixel, carried to the next message.
     std::int32_t WheelRemainder = 0;

@@ -1,6 +1,7 @@
 #include "container/registry.h"
 
 #include "container/auto_scroll.h"
+#include "container/block_windows.h"
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/rect_subclass.h"
@@ -206,6 +207,8 @@ void ClearContainerBlocks(ContainerInstance& c) {
     BlockArray().swap(c.Blocks);
     std::vector<ContainerInstance::LayoutMemo>().swap(c.LayoutMemos);
     c.WindowsRefused = false;
+    if (c.RealisePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kRealiseTimerId);
+    c.RealisePending = false;
     ResetScrollPosition(c);
     c.ContentHeight = 0;
     c.ContentWidth = 0;

@@ -264,6 +264,10 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         if (c.AutoScrolling) return OnAutoScrollPaint(c, wnd);
         break;
+    case WM_TIMER:
+        if (wp != kRealiseTimerId) break;
+        RealiseMarginSlice(c);
+        return 0;
     case WM_NCDESTROY: return OnNcDestroy(c, wnd, wp, lp);
     default: break;
     }

@@ -57,6 +57,12 @@ int FirstMisplacedInView(ContainerBox& box) {
     return -1;
 }
 
+// The blocks around the view get their windows in idle slices after the
+// view has painted; pumps (bounded) until they have.
+bool SettleMargin(ContainerBox& box) {
+    return pntest::WaitUntil([&] { return !box.c->RealisePending; }, 5000);
+}
+
 std::vector<std::wstring> g_trace;
 void RecordTrace(const std::wstring& line) { g_trace.push_back(line); }
 
@@ -95,6 +101,8 @@ TEST(windows_follow_the_view_not_the_document) {
             for (int p = 0; p < 2; ++p) {
                 (k.orientation == 1 ? box.c->ScrollX : box.c->ScrollY) = positions[p];
                 pn::LayoutContainer(*box.c);
+                ok(SettleMargin(box), "%s, %d blocks at %d: the margin did not fill\n", k.name, lengths[n],
+                   positions[p]);
                 counts[n][p] = WindowsUnder(box.scrollHost());
                 const int misplaced = FirstMisplacedInView(box);
                 ok(misplaced < 0, "%s, %d blocks at %d: block %d in view is not shown at its rectangle\n", k.name,
@@ -169,7 +177,7 @@ TEST(a_block_in_use_keeps_its_windows) {
 
 TEST(refused_windows_leave_one_trace_line_and_a_working_container) {
     ContainerBox reference(300, 200, 0, 2, 4);
-    if (!reference.Load(TextBlocks(80))) return;
+    if (!reference.Load(TextBlocks(80)) || !SettleMargin(reference)) return;
 
     ContainerBox box(300, 200, 0, 2, 4);
     if (!box.c) return;
@@ -187,7 +195,7 @@ TEST(refused_windows_leave_one_trace_line_and_a_working_container) {
         pn::LayoutContainer(*box.c);
     }
     SendMessageW(box.scrollHost(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
-    pntest::Pump(0);
+    SettleMargin(box);
     pn::CreateBlockWindowFunction = CreateWindowExW;
     pn::SetTraceSink(nullptr);
 
@@ -209,5 +217,6 @@ TEST(refused_windows_leave_one_trace_line_and_a_working_container) {
 
     // Once windows can be made again, the next layout realises the rest.
     pn::LayoutContainer(*box.c);
+    SettleMargin(box);
     ok(FirstMisplacedInView(box) < 0, "after the quota: block %d in view is misplaced\n", FirstMisplacedInView(box));
 }
