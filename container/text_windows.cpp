@@ -137,8 +137,14 @@ bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlace
     // Without a scroll host the block host would become a top-level window.
     if (!IsContainerAlive(c)) return true;
     RECT hostAt{0, 0, 100, 100};
-    if (place) hostAt = {place->X, place->Y, place->X + place->Box.Width, place->Y + place->Box.Height};
-    HWND host = CreateBlockWindowFunction(0, kBlockHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+    DWORD hostStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    if (place) {
+        hostAt = {place->X, place->Y, place->X + place->Box.Width, place->Y + place->Box.Height};
+        // Filled while hidden, the text is not repainted as it streams in;
+        // whoever places the block shows it where it may be seen.
+        hostStyle &= ~WS_VISIBLE;
+    }
+    HWND host = CreateBlockWindowFunction(0, kBlockHostClass, L"", hostStyle,
                                           hostAt.left, hostAt.top, hostAt.right - hostAt.left,
                                           hostAt.bottom - hostAt.top, c.ScrollHostWnd, nullptr,
                                           ModuleInstanceHandle(), nullptr);
