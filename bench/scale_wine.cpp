@@ -3,9 +3,9 @@
 // RichEdit stream-out as the block editor stores it) through Panelora.dll,
 // and the same paragraphs into one RICHEDIT50W control, and prints the load
 // times until the page's queue is idle, their ratio, one wheel notch and one
-// "pagedown", the live windows and the private bytes per block. Then it times
-// measuring 1,000 paragraphs with the text measurer against the block text
-// windows.
+// "pagedown" (each the median of a few), the live windows and the private
+// bytes per block. Then it times measuring 1,000 paragraphs through the
+// layout against a text window per block.
 //
 // Every size runs in a child process of this program, so a size that crashes
 // or outgrows a 32-bit process loses only its own row.
@@ -27,6 +27,7 @@
 #include <psapi.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +91,19 @@ void PumpUntilIdle() {
         DispatchMessageW(&m);
         if (GetTickCount() > deadline) break;
     }
+}
+
+// Pumps until the container has made the windows of the blocks around the
+// view, which it does in idle slices after the view has painted; returns the
+// milliseconds that took.
+double WaitForMargin(const pn::ContainerInstance* c) {
+    const LARGE_INTEGER a = Now();
+    const DWORD deadline = GetTickCount() + 10000;
+    while (c && c->RealisePending && GetTickCount() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        PumpUntilIdle();
+    }
+    return Ms(a, Now());
 }
 
 // --- The paragraphs -------------------------------------------------------
@@ -182,6 +196,14 @@ int CountDescendants(HWND root) {
     return n;
 }
 
+constexpr int kRepeats = 5;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // One notch towards the user, with the cursor inside the window.
 void SendWheelNotch(HWND wnd) {
     RECT rc{};
@@ -213,21 +235,35 @@ Figures RunBlocks(int count) {
     const unsigned long long after = PrivateBytes();
     f["load_ms"] = Ms(t0, t1);
     f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
-    f["windows"] = CountDescendants(rect);
-
     auto* c = rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
+    // With the container's measuring window and its message-only parent.
+    f["load_margin_ms"] = WaitForMargin(c);
+    f["windows"] = CountDescendants(rect) + (c && c->Measurer && c->Measurer->HasWindow() ? 2 : 0);
+
     if (c && c->ScrollHostWnd) {
         f["blocks"] = c->BlockCount();
         f["content_height"] = c->ContentHeight;
-        LARGE_INTEGER a = Now();
-        SendWheelNotch(c->ScrollHostWnd);
-        PumpUntilIdle();
-        f["wheel_ms"] = Ms(a, Now());
+        // The median of a few notches and pages: one figure of a loaded
+        // machine is mostly the other programs.
+        std::vector<double> wheel, page, pageMargin;
+        for (int i = 0; i < kRepeats; ++i) {
+            LARGE_INTEGER a = Now();
+            SendWheelNotch(c->ScrollHostWnd);
+            PumpUntilIdle();
+            wheel.push_back(Ms(a, Now()));
+            WaitForMargin(c);
+        }
         f["after_wheel"] = c->ScrollY;
-        a = Now();
-        h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""});
-        PumpUntilIdle();
-        f["pagedown_ms"] = Ms(a, Now());
+        for (int i = 0; i < kRepeats; ++i) {
+            LARGE_INTEGER a = Now();
+            h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""});
+            PumpUntilIdle();
+            page.push_back(Ms(a, Now()));
+            pageMargin.push_back(WaitForMargin(c));
+        }
+        f["wheel_ms"] = Median(wheel);
+        f["pagedown_ms"] = Median(page);
+        f["page_margin_ms"] = Median(pageMargin);
         f["after_pagedown"] = c->ScrollY;
     }
     h.Exec(pn::kDestroyAll, {"*"});
@@ -286,21 +322,42 @@ Figures RunOneRichEdit(int count) {
     f["load_ms"] = Ms(t0, t1);
     f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
 
-    LARGE_INTEGER a = Now();
-    SendWheelNotch(edit);
-    PumpUntilIdle();
-    f["wheel_ms"] = Ms(a, Now());
-    a = Now();
-    SendMessageW(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
-    PumpUntilIdle();
-    f["pagedown_ms"] = Ms(a, Now());
+    std::vector<double> wheel, pages;
+    for (int i = 0; i < kRepeats; ++i) {
+        LARGE_INTEGER a = Now();
+        SendWheelNotch(edit);
+        PumpUntilIdle();
+        wheel.push_back(Ms(a, Now()));
+    }
+    for (int i = 0; i < kRepeats; ++i) {
+        LARGE_INTEGER a = Now();
+        SendMessageW(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
+        PumpUntilIdle();
+        pages.push_back(Ms(a, Now()));
+    }
+    f["wheel_ms"] = Median(wheel);
+    f["pagedown_ms"] = Median(pages);
     DestroyWindow(edit);
     h.DestroyPage();
     return f;
 }
 
-// The layout's measurement through the block text windows (created, filled,
-// measured and placed by the container code itself) against the measurer.
+// What a block's own text window reports, asked as the block host answers
+// (container/block_host.cpp stores the height in "PN_MeasH").
+int TextWindowHeight(HWND text, const pn::BlockRecord& b, int width) {
+    const int textWidth = pn::VerticalTextWidth(b, width);
+    SetWindowPos(text, nullptr, b.Pad[0], b.Pad[1], textWidth, 10000, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SendMessageW(text, EM_SETTARGETDEVICE, 0, 0);
+    SetPropW(text, L"PN_MeasH", nullptr);
+    SendMessageW(text, EM_REQUESTRESIZE, 0, 0);
+    const int height = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(text, L"PN_MeasH")));
+    RemovePropW(text, L"PN_MeasH");
+    return height;
+}
+
+// Measuring through a text window per block (each created, filled and asked
+// for its height, as the layout measured before the measurer) against the
+// layout, which measures with the container's one measuring window.
 Figures RunMeasure(int count) {
     Figures f;
     const std::vector<std::wstring> paragraphs = EditorParagraphs(count);
@@ -315,16 +372,21 @@ Figures RunMeasure(int count) {
     c->Blocks = pn::ParseContentText(ContentText(paragraphs));
     PumpUntilIdle();
 
-    LARGE_INTEGER a = Now();
-    for (pn::BlockRecord& b : c->Blocks) pn::CreateBlockWindows(*c, b);
-    pn::LayoutContainer(*c);
-    f["windows_ms"] = Ms(a, Now());
-
-    pn::TextMeasurer measurer;
+    // The width the layout will measure at: the client width beside the bar.
+    ShowScrollBar(c->ScrollHostWnd, SB_VERT, TRUE);
+    RECT client{};
+    GetClientRect(c->ScrollHostWnd, &client);
     std::vector<int> heights;
+    LARGE_INTEGER a = Now();
+    for (pn::BlockRecord& b : c->Blocks) {
+        pn::CreateBlockWindows(*c, b);
+        heights.push_back(b.TextWnd ? TextWindowHeight(b.TextWnd, b, client.right) : -1);
+    }
+    f["windows_ms"] = Ms(a, Now());
+    for (pn::BlockRecord& b : c->Blocks) pn::DestroyBlockWindows(b);
+
     a = Now();
-    for (const pn::BlockRecord& b : c->Blocks)
-        heights.push_back(measurer.Height(b.RTF, pn::VerticalTextWidth(b, c->ClientWidth)));
+    pn::LayoutContainer(*c);
     f["measurer_ms"] = Ms(a, Now());
 
     int differ = 0;
@@ -442,11 +504,13 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
         if (n <= maxBlocks) kept.push_back(n);
     std::printf("text blocks of editor RTF in a %d x %d vertical container; one RICHEDIT50W of the same size\n"
                 "loaded with the same paragraphs as one document; each run in its own process; times until\n"
-                "the page's queue is idle; KB = growth of committed private memory during the load.\n\n",
-                kRectWidth, kRectHeight);
-    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s\n", "blocks", "RTF B", "load ms",
-                "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
-                "RE wheel", "RE pagedown");
+                "the page's queue is idle; wheel and pagedown: median of %d; KB = growth of committed private\n"
+                "memory during the load; margin ms: after the load and after a pagedown, the idle slices\n"
+                "that then give windows to the blocks around the view (the view itself has painted).\n\n",
+                kRectWidth, kRectHeight, kRepeats);
+    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s\n", "blocks", "RTF B",
+                "load ms", "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
+                "RE wheel", "RE pagedown", "margin ms", "page mrg");
     std::fflush(stdout);
     for (int n : kept) {
         const ChildResult blocks = RunInChild("blocks", n, timeoutSeconds);
@@ -462,10 +526,13 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
                         Get(b, "windows"), Get(b, "bytes_per_item") / 1024.0);
         }
         if (!edit.failure.empty())
-            std::printf("  RichEdit: %s\n", edit.failure.c_str());
+            std::printf("  RichEdit: %s", edit.failure.c_str());
         else
-            std::printf(" %14.1f %10.2f %12.2f\n", Get(e, "bytes_per_item") / 1024.0, Get(e, "wheel_ms"),
+            std::printf(" %14.1f %10.2f %12.2f", Get(e, "bytes_per_item") / 1024.0, Get(e, "wheel_ms"),
                         Get(e, "pagedown_ms"));
+        if (blocks.failure.empty())
+            std::printf(" %10.1f %10.1f", Get(b, "load_margin_ms"), Get(b, "page_margin_ms"));
+        std::printf("\n");
         if (blocks.failure.empty() && Get(b, "blocks") != n)
             std::printf("        (the container holds %.0f blocks, not %d)\n", Get(b, "blocks"), n);
         std::fflush(stdout);
@@ -475,9 +542,9 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
     if (!m.failure.empty()) {
         std::printf("\nmeasure 1,000 paragraphs: %s\n", m.failure.c_str());
     } else {
-        std::printf("\nmeasure 1,000 paragraphs: measurer %.0f ms vs text windows %.0f ms", Get(m.figures, "measurer_ms"),
-                    Get(m.figures, "windows_ms"));
-        std::printf(" (text windows: created, filled, measured and placed by the layout; heights differ in %.0f of %.0f)\n",
+        std::printf("\nmeasure 1,000 paragraphs: layout with the measurer %.0f ms vs a text window each %.0f ms",
+                    Get(m.figures, "measurer_ms"), Get(m.figures, "windows_ms"));
+        std::printf(" (text windows: created, filled and asked for their height; heights differ in %.0f of %.0f)\n",
                     Get(m.figures, "differ"), Get(m.figures, "measured"));
     }
     return 0;

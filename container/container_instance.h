@@ -1,11 +1,14 @@
 // The state of one container on a host rectangle.
 #pragma once
 
+#include "container/scroll_geometry.h"
+#include "container/text_measure.h"
 #include "document/block_record.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,19 +58,33 @@ struct ContainerInstance {
     bool LayoutRunning = false;
     bool LayoutPending = false;
     std::int32_t LayoutPasses = 0;
-    // Layout: per block index, the text window measured last, the width it
-    // was measured at and its height, and the host window and size it was
-    // last given, so that scrolling neither measures again nor touches
-    // windows far from the view.
+    // Layout: per block index, the width its text was measured at and the
+    // height measured there (-1 when nothing could measure it), the box the
+    // layout gave the block, and the host window and size that box was last
+    // applied to, so that scrolling neither measures again nor touches windows
+    // far from the view. Kept for every block, windows or not.
     struct LayoutMemo {
-        HWND Text = nullptr;
         std::int32_t TextWidth = -1;
         std::int32_t TextHeight = 0;
+        BlockBox Box;
         HWND Host = nullptr;
         std::int32_t Width = -1;
         std::int32_t Height = -1;
     };
     std::vector<LayoutMemo> LayoutMemos;
+    // Layout: the one hidden text window that measures every text block of
+    // this container, made at the first measurement.
+    std::unique_ptr<TextMeasurer> Measurer;
+    // Block windows (container/block_windows.cpp): Windows refused a block
+    // window and the refusal is in the trace, which gets one line per
+    // content however often the creation is retried.
+    bool WindowsRefused = false;
+    // Block windows: blocks of the margin around the view still wait for
+    // their windows, which the scroll host's idle timer makes a few at a time
+    // for the view recorded here (content coordinates along the orientation).
+    bool RealisePending = false;
+    std::int64_t RealiseViewStart = 0;
+    std::int64_t RealiseViewEnd = 0;
     // Scroll host (container/scroll_host.cpp): the part of the wheel's
     // movement below one pixel, in 1/120 pixel, carried to the next message.
     std::int32_t WheelRemainder = 0;

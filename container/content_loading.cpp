@@ -2,7 +2,6 @@
 
 #include "container/layout.h"
 #include "container/registry.h"
-#include "container/text_windows.h"
 #include "container/visibility.h"
 #include "document/content_text.h"
 
@@ -16,8 +15,10 @@ void LoadContainerContent(ContainerInstance& c, const std::wstring& text) {
     // leave them pointing into freed memory.
     if (!c.Blocks.empty()) ClearContainerBlocks(c);
     c.Blocks = ParseContentText(normalized);
+    c.LayoutMemos.clear();
     LoadVisibilitySubroutine(c);
-    for (BlockRecord& block : c.Blocks) CreateBlockWindows(c, block);
+    // The layout gives windows to the blocks near the view; the others get
+    // theirs when they come near.
     LayoutContainer(c);
     UpdateVisibleBlocks(c);
 }

@@ -1,8 +1,10 @@
 #include "container/layout.h"
 
+#include "container/block_windows.h"
 #include "container/failure_trace.h"
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
+#include "container/text_windows.h"
 #include "container/window_names.h"
 #include "document/text_values.h"
 #include "host/module_state.h"
@@ -17,9 +19,6 @@ bool NavigatingBlocks = false;
 
 namespace {
 
-// Height given to a text window while it is measured, so that it never wraps
-// or scrolls inside a too-short box.
-constexpr int kMeasureHeight = 10000;
 // Vertical blocks this far outside the view are sized but kept hidden; they
 // are placed when they come near. The same margin as the automatic paint.
 constexpr int kNearViewMargin = 80;
@@ -38,17 +37,6 @@ bool IsShown(HWND wnd) { return (GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE) !=
 
 void HideWindow(HWND wnd) {
     if (wnd && IsShown(wnd)) ShowWindow(wnd, SW_HIDE);
-}
-
-int MeasureText(HWND text, const BlockBox& box) {
-    SetWindowPos(text, nullptr, box.TextX, box.TextY, box.TextWidth, kMeasureHeight, kMoveFlags | SWP_NOREDRAW);
-    SendMessageW(text, EM_SETTARGETDEVICE, 0, 0);
-    // The block host stores the requested height while EM_REQUESTRESIZE runs.
-    SetPropW(text, kPropMeasuredHeight, nullptr);
-    SendMessageW(text, EM_REQUESTRESIZE, 0, 0);
-    const auto height = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(text, kPropMeasuredHeight)));
-    RemovePropW(text, kPropMeasuredHeight);
-    return height;
 }
 
 void PlaceTextWindow(HWND text, const BlockBox& box) {
@@ -95,6 +83,86 @@ ContainerInstance::LayoutMemo& MemoOf(ContainerInstance& c, int index) {
     return c.LayoutMemos[static_cast<std::size_t>(index)];
 }
 
+// The height the block's own text window reports at `textWidth`, measured
+// by the container's one measuring window whether the block has windows or
+// not, once per width. -1 when nothing can measure it (no RichEdit class):
+// the block is then laid out as a text block without a text window.
+int TextHeightAt(ContainerInstance& c, const BlockRecord& b, ContainerInstance::LayoutMemo& memo, int textWidth) {
+    if (memo.TextWidth == textWidth) return memo.TextHeight;
+    if (!c.Measurer) c.Measurer = std::make_unique<TextMeasurer>();
+    const int height = c.Measurer->Height(b.RTF, textWidth);
+    memo.TextWidth = textWidth;
+    memo.TextHeight = c.Measurer->HasWindow() ? height : -1;
+    return memo.TextHeight;
+}
+
+void PlaceVerticalBlock(ContainerInstance& c, BlockRecord& b, ContainerInstance::LayoutMemo& memo) {
+    auto* host = reinterpret_cast<HWND>(b.HostWnd);
+    auto* text = reinterpret_cast<HWND>(b.TextWnd);
+    const BlockBox& box = memo.Box;
+    const std::int64_t top = std::int64_t{b.LayoutTop} - c.ScrollY;
+    const bool nearView = top + box.Height >= -kNearViewMargin && top <= std::int64_t{c.ClientHeight} + kNearViewMargin;
+    const bool resized = memo.Host != host || memo.Width != box.Width || memo.Height != box.Height;
+    if (nearView || resized) {
+        // Far blocks are still given their size, so that the automatic
+        // paint, which only moves windows, shows them right.
+        SetWindowPos(host, nullptr, 0, SaturateToInt32(top), box.Width, box.Height,
+                     kMoveFlags | (nearView ? SWP_SHOWWINDOW : SWP_NOREDRAW));
+        if (text) {
+            PlaceTextWindow(text, box);
+        } else if (b.Kind == 1) {
+            InvalidateRect(host, nullptr, TRUE);
+        }
+        memo.Host = host;
+        memo.Width = box.Width;
+        memo.Height = box.Height;
+    }
+    if (!nearView) HideWindow(host);
+}
+
+void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness);
+
+void PlaceHorizontalBlock(ContainerInstance& c, BlockRecord& b) {
+    auto* host = reinterpret_cast<HWND>(b.HostWnd);
+    auto* text = reinterpret_cast<HWND>(b.TextWnd);
+    const int ah = c.ClientHeight - (WantsHorizontalBar(c) ? Thickness(c, SM_CYHSCROLL) : 0);
+    const int barThickness = Thickness(c, SM_CXVSCROLL);
+    const bool wantBar = WantsVerticalBar(c) && b.ImgHideSB == 0;
+    const HorizontalBox hb = HorizontalBlockBox(b, ah, wantBar ? barThickness : 0);
+    if (wantBar) {
+        PlaceBlockScrollBar(b, hb, barThickness);
+    } else if (b.BlockScrollBarWnd) {
+        DestroyWindow(reinterpret_cast<HWND>(b.BlockScrollBarWnd));
+        b.BlockScrollBarWnd = nullptr;
+    }
+    const BlockBox& box = hb.Box;
+    const int left = SaturateToInt32(std::int64_t{b.LayoutLeft} - c.ScrollX);
+    SetWindowPos(host, nullptr, left, 0, box.Width, box.Height, kMoveFlags | SWP_SHOWWINDOW);
+    if (text) {
+        SendMessageW(text, EM_SHOWSCROLLBAR, SB_VERT, FALSE);
+        SendMessageW(text, EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
+        SetWindowPos(text, nullptr, box.TextX, box.TextY, box.TextWidth, box.TextHeight, kMoveFlags);
+        SendMessageW(text, EM_SETTARGETDEVICE, 0, 0);
+        InvalidateRect(text, nullptr, TRUE);
+    } else if (b.Kind == 1) {
+        InvalidateRect(host, nullptr, TRUE);
+    }
+}
+
+// Realises the blocks near the view of this pass and places every block
+// that has windows.
+void PlaceRealisedBlocks(ContainerInstance& c) {
+    const bool vertical = c.Orientation != 1;
+    const std::int64_t start = vertical ? c.ScrollY : c.ScrollX;
+    RealiseBlocksNear(c, start, start + (vertical ? c.ClientHeight : c.ClientWidth));
+    for (int i = 0; i < c.BlockCount(); ++i) {
+        const BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
+        // Hidden blocks that keep their windows (they hold the focus) were
+        // hidden by the pass.
+        if (b.HostWnd && !b.Hidden) PlaceBlockWindows(c, i);
+    }
+}
+
 void LayoutVertical(ContainerInstance& c, int w, int h) {
     const bool hbar = WantsHorizontalBar(c);
     const int v = h - (hbar ? Thickness(c, SM_CYHSCROLL) : 0);
@@ -102,52 +170,21 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
 
     for (int i = 0; i < c.BlockCount(); ++i) {
         BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
-        auto* host = reinterpret_cast<HWND>(b.HostWnd);
-        auto* text = reinterpret_cast<HWND>(b.TextWnd);
         if (b.Hidden) {
-            HideWindow(host);
+            HideWindow(reinterpret_cast<HWND>(b.HostWnd));
             continue;
         }
         y += b.Margin[0];
 
         ContainerInstance::LayoutMemo& memo = MemoOf(c, i);
-        const int textWidth = VerticalTextWidth(b, w);
-        bool measured = false;
-        if (text && (memo.Text != text || memo.TextWidth != textWidth)) {
-            memo.Text = text;
-            memo.TextWidth = textWidth;
-            memo.TextHeight = MeasureText(text, VerticalBlockBox(b, w, v, 0));
-            measured = true;
-        }
-        const BlockBox box = VerticalBlockBox(b, w, v, text ? memo.TextHeight : -1);
-        const int top = SaturateToInt32(y);
-
-        if (host) {
-            const bool nearView = std::int64_t{top} + box.Height >= -kNearViewMargin &&
-                              top <= std::int64_t{h} + kNearViewMargin;
-            const bool resized = memo.Host != host || memo.Width != box.Width || memo.Height != box.Height;
-            if (nearView || resized || measured) {
-                // Far blocks are still given their size, so that the automatic
-                // paint, which only moves windows, shows them right.
-                SetWindowPos(host, nullptr, 0, top, box.Width, box.Height,
-                             kMoveFlags | (nearView ? SWP_SHOWWINDOW : SWP_NOREDRAW));
-                if (text) {
-                    PlaceTextWindow(text, box);
-                } else if (b.Kind == 1) {
-                    InvalidateRect(host, nullptr, TRUE);
-                }
-                memo.Host = host;
-                memo.Width = box.Width;
-                memo.Height = box.Height;
-            }
-            if (!nearView) HideWindow(host);
-        }
+        const int textHeight = b.Kind == 1 ? -1 : TextHeightAt(c, b, memo, VerticalTextWidth(b, w));
+        memo.Box = VerticalBlockBox(b, w, v, textHeight);
 
         b.LayoutTop = SaturateToInt32(y + c.ScrollY);
-        b.LayoutHeight = box.Height;
+        b.LayoutHeight = memo.Box.Height;
         b.LayoutLeft = 0;
-        b.LayoutWidth = box.Width;
-        y += std::int64_t{box.Height} + b.Margin[1] + c.BlockGap;
+        b.LayoutWidth = memo.Box.Width;
+        y += std::int64_t{memo.Box.Height} + b.Margin[1] + c.BlockGap;
     }
     c.ContentHeight = SaturateToInt32(y + c.ScrollY);
 
@@ -175,6 +212,7 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
         if (!c.AutoScrolling) StoreScrollPosition(c, ScrollAxis::Horizontal, 0);
         HideWindow(c.HScrollBarWnd);
     }
+    PlaceRealisedBlocks(c);
 }
 
 void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness) {
@@ -183,8 +221,8 @@ void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness)
     const BlockBox& box = hb.Box;
     if (!bar) {
         if (!host) return;
-        bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, hb.BarX, box.TextY, thickness,
-                              hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
+        bar = CreateBlockWindowFunction(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, hb.BarX, box.TextY,
+                                        thickness, hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
         b.BlockScrollBarWnd = bar;
         if (!bar) {
             TraceFailure(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());
@@ -215,34 +253,16 @@ void LayoutHorizontal(ContainerInstance& c, int w, int h) {
     const int barThickness = Thickness(c, SM_CXVSCROLL);
     std::int64_t x = -std::int64_t{c.ScrollX};
 
-    for (BlockRecord& b : c.Blocks) {
-        auto* host = reinterpret_cast<HWND>(b.HostWnd);
-        auto* text = reinterpret_cast<HWND>(b.TextWnd);
+    for (int i = 0; i < c.BlockCount(); ++i) {
+        BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
         if (b.Hidden) {
-            HideWindow(host);
+            HideWindow(reinterpret_cast<HWND>(b.HostWnd));
             HideWindow(reinterpret_cast<HWND>(b.BlockScrollBarWnd));
             continue;
         }
         const bool wantBar = blockBars && b.ImgHideSB == 0;
-        const HorizontalBox hb = HorizontalBlockBox(b, ah, wantBar ? barThickness : 0);
-        if (wantBar) {
-            PlaceBlockScrollBar(b, hb, barThickness);
-        } else if (b.BlockScrollBarWnd) {
-            DestroyWindow(reinterpret_cast<HWND>(b.BlockScrollBarWnd));
-            b.BlockScrollBarWnd = nullptr;
-        }
-        const BlockBox& box = hb.Box;
-        const int left = SaturateToInt32(x);
-        if (host) SetWindowPos(host, nullptr, left, 0, box.Width, box.Height, kMoveFlags | SWP_SHOWWINDOW);
-        if (text) {
-            SendMessageW(text, EM_SHOWSCROLLBAR, SB_VERT, FALSE);
-            SendMessageW(text, EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
-            SetWindowPos(text, nullptr, box.TextX, box.TextY, box.TextWidth, box.TextHeight, kMoveFlags);
-            SendMessageW(text, EM_SETTARGETDEVICE, 0, 0);
-            InvalidateRect(text, nullptr, TRUE);
-        } else if (host && b.Kind == 1) {
-            InvalidateRect(host, nullptr, TRUE);
-        }
+        const BlockBox box = HorizontalBlockBox(b, ah, wantBar ? barThickness : 0).Box;
+        MemoOf(c, i).Box = box;
         b.LayoutTop = 0;
         b.LayoutHeight = box.Height;
         b.LayoutLeft = SaturateToInt32(x + c.ScrollX);
@@ -262,6 +282,7 @@ void LayoutHorizontal(ContainerInstance& c, int w, int h) {
     }
     // In horizontal orientation vertical scrolling happens per block.
     ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
+    PlaceRealisedBlocks(c);
 }
 
 // Shows or hides the scroll host's vertical bar as this pass will leave it
@@ -317,6 +338,15 @@ int VisibleViewHeight(const ContainerInstance& c) {
 }
 
 void ForgetTextMeasures(ContainerInstance& c) { c.LayoutMemos.clear(); }
+
+void PlaceBlockWindows(ContainerInstance& c, int index) {
+    if (index < 0 || index >= c.BlockCount() || !c.Blocks[static_cast<std::size_t>(index)].HostWnd) return;
+    BlockRecord& b = c.Blocks[static_cast<std::size_t>(index)];
+    if (c.Orientation == 1)
+        PlaceHorizontalBlock(c, b);
+    else
+        PlaceVerticalBlock(c, b, MemoOf(c, index));
+}
 
 void LayoutContainer(ContainerInstance& c) {
     if (!c.ScrollHostWnd || c.BlockCount() == 0) return;

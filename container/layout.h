@@ -34,9 +34,12 @@ bool WantsHorizontalBar(const ContainerInstance& c);
 // orientation; the client height otherwise.
 int VisibleViewHeight(const ContainerInstance& c);
 
-// Text windows are measured once per width. Code that changes the text or
-// the format of a live text window calls this so the next layout measures
-// them all again.
+// Texts are measured once per width. Code that changes a block's text or
+// format calls this so the next layout measures them all again.
 void ForgetTextMeasures(ContainerInstance& c);
+
+// Places the windows of one block that has them for the current position,
+// as the last layout sized it.
+void PlaceBlockWindows(ContainerInstance& c, int index);
 
 }  // namespace pn

@@ -2,6 +2,7 @@
 
 #include "container/auto_scroll.h"
 #include "container/auto_scroll_hold.h"
+#include "container/block_windows.h"
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/rect_subclass.h"
@@ -208,6 +209,10 @@ void ClearContainerBlocks(ContainerInstance& c) {
     BlockArray().swap(c.Blocks);
     // The keyboard's place belongs to the blocks that went.
     c.FocusBlock = -1;
+    std::vector<ContainerInstance::LayoutMemo>().swap(c.LayoutMemos);
+    c.WindowsRefused = false;
+    if (c.RealisePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kRealiseTimerId);
+    c.RealisePending = false;
     ResetScrollPosition(c);
     c.ContentHeight = 0;
     c.ContentWidth = 0;
@@ -267,6 +272,7 @@ void DestroyContainerInstance(ContainerInstance* c) {
         ReleaseRectangle(*c);
     } else {
         ForgetWindowHandles(*c);
+        if (c->Measurer) c->Measurer->Abandon();
     }
 
     BlockArray().swap(c->Blocks);

@@ -2,6 +2,7 @@
 
 #include "container/auto_scroll_hold.h"
 #include "container/block_keys.h"
+#include "container/block_windows.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
@@ -146,6 +147,9 @@ LRESULT OnEraseBackground(const ContainerInstance& c, HWND wnd, HDC dc) {
 // when it changes nothing.
 void PlaceBlocksForPaint(ContainerInstance& c, HWND wnd) {
     const bool vertical = c.Orientation == 0;
+    // Blocks coming near get their windows before anything is moved.
+    const std::int64_t start = vertical ? c.ScrollY : c.ScrollX;
+    RealiseBlocksNear(c, start, start + (vertical ? c.ClientHeight : c.ClientWidth));
     POINT origin{0, 0};
     ClientToScreen(wnd, &origin);
     HDWP batch = BeginDeferWindowPos(c.BlockCount());
@@ -268,6 +272,10 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         if (c.AutoScrolling) return OnAutoScrollPaint(c, wnd);
         break;
+    case WM_TIMER:
+        if (wp != kRealiseTimerId) break;
+        RealiseMarginSlice(c);
+        return 0;
     case WM_NCDESTROY: return OnNcDestroy(c, wnd, wp, lp);
     default: break;
     }

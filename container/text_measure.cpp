@@ -54,6 +54,13 @@ HWND CreateMeasuringText(HWND parent) {
     SendMessageW(text, EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
     SendMessageW(text, EM_SHOWSCROLLBAR, SB_VERT, FALSE);
     SendMessageW(text, EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
+    // Wrapping at the window's width is a lasting mode: set once here, it
+    // holds for every text streamed in later, and a new width wraps again by
+    // itself. Setting it at every measurement would wrap every text twice.
+    SendMessageW(text, EM_SETTARGETDEVICE, 0, 0);
+    // Thousands of texts pass through this one window: keep no undo history
+    // of them.
+    SendMessageW(text, EM_SETUNDOLIMIT, 0, 0);
     return text;
 }
 
@@ -125,7 +132,6 @@ int TextMeasurer::Height(const std::wstring& rtf, int textWidth) {
 
 int TextMeasurer::Measure(int textWidth) {
     SetWindowPos(text_, nullptr, 0, 0, textWidth > 0 ? textWidth : 1, kMeasureHeight, kMoveFlags);
-    SendMessageW(text_, EM_SETTARGETDEVICE, 0, 0);
     reported_ = 0;
     SendMessageW(text_, EM_REQUESTRESIZE, 0, 0);
     return reported_;

@@ -27,6 +27,13 @@ public:
     // The measuring windows exist (for tests and benchmarks that count windows).
     bool HasWindow() const { return text_ != nullptr; }
 
+    // Drops the windows without destroying them: while the process detaches
+    // no window may be touched, and they go with the process.
+    void Abandon() {
+        parent_ = nullptr;
+        text_ = nullptr;
+    }
+
     // Called by the measuring window's parent with the reported height.
     void Report(int height) { reported_ = height; }
 

@@ -21,14 +21,14 @@ constexpr DWORD kTextStyle =
 
 WNDPROC OriginalProc(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropW(wnd, kPropOrigProc)); }
 
-HWND CreateTextWindow(DWORD exStyle, HWND parent, int x, int y) {
-    HWND text = CreateWindowExW(exStyle, L"RICHEDIT50W", L"", kTextStyle, x, y, 80, 80, parent, nullptr,
-                                ModuleInstanceHandle(), nullptr);
+HWND CreateTextWindow(DWORD exStyle, HWND parent, const RECT& at) {
+    const int w = at.right - at.left, h = at.bottom - at.top;
+    HWND text = CreateBlockWindowFunction(exStyle, L"RICHEDIT50W", L"", kTextStyle, at.left, at.top, w, h, parent,
+                                          nullptr, ModuleInstanceHandle(), nullptr);
     // Where only the older library could be loaded, its class does the same job.
     if (!text)
-        text = CreateWindowExW(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, x, y, 80, 80, parent, nullptr,
-                               ModuleInstanceHandle(), nullptr);
-    if (!text) TraceFailure(L"CreateWindowExW", L"RICHEDIT50W, " RICHEDIT_CLASSW, GetLastError());
+        text = CreateBlockWindowFunction(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, at.left, at.top, w, h, parent,
+                                         nullptr, ModuleInstanceHandle(), nullptr);
     return text;
 }
 
@@ -133,33 +133,52 @@ bool PaintBackgroundUnderText(HWND text, HDC dc) {
 
 bool IsTransparentTextBlock(const BlockRecord& block) { return block.Kind == 0 && !block.BgImgPath.empty(); }
 
-void CreateBlockWindows(ContainerInstance& c, BlockRecord& block) {
+CreateWindowFunction CreateBlockWindowFunction = CreateWindowExW;
+
+bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlacement* place, WindowRefusal& refusal) {
     // Without a scroll host the block host would become a top-level window.
-    if (!IsContainerAlive(c)) return;
+    if (!IsContainerAlive(c)) return true;
+    RECT hostAt{0, 0, 100, 100};
+    DWORD hostStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    if (place) {
+        hostAt = {place->X, place->Y, place->X + place->Box.Width, place->Y + place->Box.Height};
+        // Filled while hidden, the text is not repainted as it streams in;
+        // whoever places the block shows it where it may be seen.
+        hostStyle &= ~WS_VISIBLE;
+    }
     // The block's name is the window's text, which accessibility tools read
     // as the block's name.
-    HWND host = CreateWindowExW(0, kBlockHostClass, block.Name.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
-                                c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
+    HWND host = CreateBlockWindowFunction(0, kBlockHostClass, block.Name.c_str(), hostStyle,
+                                          hostAt.left, hostAt.top, hostAt.right - hostAt.left,
+                                          hostAt.bottom - hostAt.top, c.ScrollHostWnd, nullptr,
+                                          ModuleInstanceHandle(), nullptr);
     block.HostWnd = host;
     if (!host) {
-        TraceFailure(L"CreateWindowExW", kBlockHostClass, GetLastError());
-        return;
+        refusal = {kBlockHostClass, GetLastError()};
+        return false;
     }
     SetPropW(host, kPropInstance, &c);
     SetPropW(host, kPropBlock, &block);
 
     if (block.Kind == 1) {
         block.TextWnd = nullptr;
-        return;
+        return true;
     }
     // The class goes with the library; make sure it is there before each use.
     EnsureRichEditLoaded();
     const bool transparent = IsTransparentTextBlock(block);
     DWORD exStyle = block.Selectable ? 0 : WS_EX_NOACTIVATE;
     if (transparent) exStyle |= WS_EX_TRANSPARENT;
-    HWND text = CreateTextWindow(exStyle, host, block.Pad[0], block.Pad[1]);
+    RECT textAt{block.Pad[0], block.Pad[1], block.Pad[0] + 80, block.Pad[1] + 80};
+    if (place)
+        textAt = {place->Box.TextX, place->Box.TextY, place->Box.TextX + place->Box.TextWidth,
+                  place->Box.TextY + place->Box.TextHeight};
+    HWND text = CreateTextWindow(exStyle, host, textAt);
     block.TextWnd = text;
-    if (!text) return;
+    if (!text) {
+        refusal = {L"RICHEDIT50W, " RICHEDIT_CLASSW, GetLastError()};
+        return false;
+    }
 
     SendMessageW(text, EM_AUTOURLDETECT, TRUE, 0);
     SendMessageW(text, EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
@@ -172,6 +191,12 @@ void CreateBlockWindows(ContainerInstance& c, BlockRecord& block) {
     if (!block.RTF.empty()) StreamRtfIn(text, block.RTF);
 
     Subclass(text, transparent ? TransparentTextProc : block.Selectable ? SelectableTextProc : PlainTextProc);
+    return true;
+}
+
+void CreateBlockWindows(ContainerInstance& c, BlockRecord& block) {
+    WindowRefusal refusal;
+    if (!MakeBlockWindows(c, block, nullptr, refusal)) TraceFailure(L"CreateWindowExW", refusal.What, refusal.Error);
 }
 
 void DestroyBlockWindows(BlockRecord& block) {

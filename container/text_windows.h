@@ -8,9 +8,35 @@
 
 namespace pn {
 
+// How every block window (block host, text window, block scroll bar) is
+// made: CreateWindowExW, unless a test puts in a stand-in that refuses
+// windows the way a process at its window quota is refused.
+using CreateWindowFunction = HWND(WINAPI*)(DWORD, LPCWSTR, LPCWSTR, DWORD, int, int, int, int, HWND, HMENU,
+                                           HINSTANCE, LPVOID);
+extern CreateWindowFunction CreateBlockWindowFunction;
+
+// The window a block could not get and the error Windows gave.
+struct WindowRefusal {
+    const wchar_t* What = nullptr;
+    DWORD Error = 0;
+};
+
+// Where a block's windows start: the block host's position in the scroll
+// host and its box. Made at their final size, the text is wrapped once.
+struct BlockPlacement {
+    int X = 0;
+    int Y = 0;
+    BlockBox Box;
+};
+
 // Creates the block host under the container's scroll host and, unless the
-// block is an image block, its text window filled with the block's RTF.
+// block is an image block, its text window filled with the block's RTF; at
+// `place`, or at the default size when it is null. False, with what was
+// refused, when a window could not be made; the block keeps what was made.
 // Leaves the block without windows when the scroll host is missing.
+bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlacement* place, WindowRefusal& refusal);
+
+// MakeBlockWindows at the default size, with a trace line for a refusal.
 void CreateBlockWindows(ContainerInstance& c, BlockRecord& block);
 
 // Undoes CreateBlockWindows and the layout's block scroll bar: the text

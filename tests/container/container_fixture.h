@@ -53,11 +53,12 @@ struct ContainerBox {
     ContainerBox(const ContainerBox&) = delete;
     ContainerBox& operator=(const ContainerBox&) = delete;
 
-    // What content loading does after parsing: windows, layout, flags.
+    // What content loading does after parsing: layout (which gives windows
+    // to the blocks near the view), flags.
     bool Load(std::vector<pn::BlockRecord> blocks) {
         if (!c) return false;
         c->Blocks = std::move(blocks);
-        for (pn::BlockRecord& b : c->Blocks) pn::CreateBlockWindows(*c, b);
+        c->LayoutMemos.clear();
         pn::LoadVisibilitySubroutine(*c);
         pn::LayoutContainer(*c);
         pn::UpdateVisibleBlocks(*c);

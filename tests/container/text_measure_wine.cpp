@@ -5,6 +5,8 @@
 #include "tests/container/container_fixture.h"
 #include "tests/container/png_writer.h"
 
+#include <richedit.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -96,22 +98,42 @@ struct Expected {
     int height;
 };
 
-// What the layout measures today: every fixture a block of one container,
-// loaded at the width that gives its text `textWidth`.
+// What a block's own text window reports: placed at the text width and
+// 10,000 pixels high, wrapping at its width and asked for its size; the block
+// host stores the reply in "PN_MeasH" before EM_REQUESTRESIZE returns.
+int TextWindowHeight(HWND text, int textWidth) {
+    SetWindowPos(text, nullptr, 10, 10, textWidth, 10000, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SendMessageW(text, EM_SETTARGETDEVICE, 0, 0);
+    SetPropW(text, L"PN_MeasH", nullptr);
+    SendMessageW(text, EM_REQUESTRESIZE, 0, 0);
+    const int height = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(text, L"PN_MeasH")));
+    RemovePropW(text, L"PN_MeasH");
+    return height;
+}
+
+// Every fixture a block of one container at the width that gives its text
+// `textWidth`: each block's own text window, made as content loading makes
+// it, against the height the layout then keeps for the block.
 std::vector<Expected> MeasureWithTextWindows(const std::vector<Fixture>& fixtures, int textWidth) {
     std::vector<Expected> out;
     // The test blocks' padding is 10 on either side; no bar takes width.
     pntest::ContainerBox box(textWidth + 20, 300, 0, 0);
-    std::vector<pn::BlockRecord> blocks;
-    for (const Fixture& f : fixtures) blocks.push_back(pntest::TextBlock(f.rtf));
-    if (!ok(box.Load(blocks), "width %d: no container", textWidth)) return out;
+    if (!ok(box.c != nullptr, "width %d: no container\n", textWidth)) return out;
+    for (const Fixture& f : fixtures) box.c->Blocks.push_back(pntest::TextBlock(f.rtf));
     for (std::size_t i = 0; i < fixtures.size(); ++i) {
+        pn::CreateBlockWindows(*box.c, box.c->Blocks[i]);
+        HWND text = box.textOf(static_cast<int>(i));
+        if (!ok(text != nullptr, "%s: no text window at width %d\n", fixtures[i].name, textWidth)) continue;
+        out.push_back({fixtures[i].name, textWidth, TextWindowHeight(text, textWidth)});
+    }
+    pn::LayoutContainer(*box.c);
+    for (const Expected& e : out) {
+        std::size_t i = 0;
+        while (i < fixtures.size() && e.fixture != fixtures[i].name) ++i;
         const auto& memo = box.c->LayoutMemos[i];
-        if (!ok(memo.TextWidth == textWidth && memo.Text != nullptr,
-                "%s: the layout measured at width %d (text window %p), expected %d\n", fixtures[i].name,
-                memo.TextWidth, (void*)memo.Text, textWidth))
-            continue;
-        out.push_back({fixtures[i].name, textWidth, memo.TextHeight});
+        ok(memo.TextWidth == textWidth && memo.TextHeight == e.height,
+           "%s: the layout measured %d at width %d, its text window %d at width %d\n", e.fixture.c_str(),
+           memo.TextHeight, memo.TextWidth, e.height, textWidth);
     }
     return out;
 }

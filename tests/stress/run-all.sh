@@ -27,12 +27,16 @@ echo "== container create/load/destroy cycles"
 timeout 3600 wine bench_container_stress_wine.exe || resources_failed+=(container_stress)
 echo "== page script and block editor resources"
 timeout 3600 wine bench_page_resources_wine.exe || resources_failed+=(page_resources)
+# --- scale: containers of 10 to 100,000 text blocks (bench/scale_wine.cpp) ---
+echo "== scale, 10 to 100,000 text blocks"
+timeout 7200 wine bench_scale_wine.exe --sizes 10,100,1000,10000,100000 --max 100000 --timeout 3600 \
+  || resources_failed+=(scale)
 summary="stress: exerciser seeds passed $passed of $SEEDS ($STEPS steps each)"
 if [ ${#failed[@]} -gt 0 ]; then summary+=", failed: ${failed[*]}"; fi
 if [ ${#resources_failed[@]} -gt 0 ]; then
   summary+="; resource runs failed: ${resources_failed[*]}"
 else
-  summary+="; resource runs passed 2 of 2"
+  summary+="; resource runs passed 3 of 3"
 fi
 echo "$summary"
 [ ${#failed[@]} -eq 0 ] && [ ${#resources_failed[@]} -eq 0 ]

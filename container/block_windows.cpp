@@ -1,0 +1,166 @@
+#include "container/block_windows.h"
+
+#include "container/failure_trace.h"
+#include "container/layout.h"
+#include "container/text_windows.h"
+#include "document/text_values.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+
+namespace pn {
+
+namespace {
+
+// Below this the margin would not cover a wheel notch or a line step.
+constexpr int kMinimumMargin = 200;
+// Blocks this close to the view can show at once (the layout and the
+// automatic paint show hosts this far outside it): they never wait.
+constexpr int kShowMargin = 80;
+// The idle timer's period and the work one slice may do.
+constexpr UINT kSliceDelayMs = 10;
+constexpr double kSliceBudgetMs = 4.0;
+
+bool Meets(std::int64_t top, std::int64_t size, std::int64_t from, std::int64_t to) {
+    return top + size >= from && top <= to;
+}
+
+void ForgetPlacement(ContainerInstance& c, std::size_t index) {
+    if (index < c.LayoutMemos.size()) {
+        c.LayoutMemos[index].Host = nullptr;
+        c.LayoutMemos[index].Width = -1;
+        c.LayoutMemos[index].Height = -1;
+    }
+}
+
+// Which blocks lie within `margin` of the view [start, end).
+class NearView {
+public:
+    NearView(const ContainerInstance& c, std::int64_t start, std::int64_t end, std::int64_t margin)
+        : vertical_(c.Orientation != 1), from_(start - margin), to_(end + margin),
+          content_(vertical_ ? c.ContentHeight : c.ContentWidth),
+          // The automatic paint shows the first blocks again after the end.
+          repeats_(c.AutoScrolling && c.AutoLoop && content_ > 0) {}
+
+    bool operator()(const BlockRecord& b) const {
+        if (b.Hidden) return false;
+        const std::int64_t top = vertical_ ? b.LayoutTop : b.LayoutLeft;
+        const std::int64_t size = vertical_ ? b.LayoutHeight : b.LayoutWidth;
+        return Meets(top, size, from_, to_) || (repeats_ && Meets(top + content_, size, from_, to_));
+    }
+
+private:
+    bool vertical_;
+    std::int64_t from_, to_, content_;
+    bool repeats_;
+};
+
+// Makes and places one block's windows; false when Windows refused one,
+// which is traced once per content.
+bool Realise(ContainerInstance& c, std::size_t i) {
+    BlockRecord& b = c.Blocks[i];
+    const bool vertical = c.Orientation != 1;
+    BlockPlacement place;
+    place.Box = c.LayoutMemos[i].Box;
+    const std::int64_t scroll = vertical ? c.ScrollY : c.ScrollX;
+    const int at = SaturateToInt32((vertical ? std::int64_t{b.LayoutTop} : std::int64_t{b.LayoutLeft}) - scroll);
+    place.X = vertical ? 0 : at;
+    place.Y = vertical ? at : 0;
+    WindowRefusal refusal;
+    const bool made = MakeBlockWindows(c, b, &place, refusal);
+    ForgetPlacement(c, i);
+    if (b.HostWnd) PlaceBlockWindows(c, static_cast<int>(i));
+    if (made) return true;
+    if (!c.WindowsRefused) TraceFailure(L"CreateWindowExW", refusal.What, refusal.Error);
+    c.WindowsRefused = true;
+    return false;
+}
+
+void StopMarginWork(ContainerInstance& c) {
+    if (c.RealisePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kRealiseTimerId);
+    c.RealisePending = false;
+}
+
+double MsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now{}, frequency{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart ? static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart
+                              : 0.0;
+}
+
+}  // namespace
+
+int RealisationMargin(const ContainerInstance& c) {
+    const int view = c.Orientation == 1 ? c.ClientWidth : c.ClientHeight;
+    return std::max(view, kMinimumMargin);
+}
+
+bool BlockHoldsUser(const BlockRecord& b) {
+    auto* host = reinterpret_cast<HWND>(b.HostWnd);
+    if (!host) return false;
+    HWND focus = GetFocus();
+    if (focus && (focus == host || IsChild(host, focus))) return true;
+    auto* text = reinterpret_cast<HWND>(b.TextWnd);
+    if (!text || !b.Selectable) return false;
+    DWORD start = 0, end = 0;
+    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return end > start;
+}
+
+void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_t viewEnd) {
+    if (!IsContainerAlive(c)) return;
+    if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
+    const NearView inMargin(c, viewStart, viewEnd, RealisationMargin(c));
+    const NearView canShow(c, viewStart, viewEnd, kShowMargin);
+
+    // Far blocks first: near a window quota their windows are what the
+    // near ones need.
+    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
+        BlockRecord& b = c.Blocks[i];
+        if (b.HostWnd && !inMargin(b) && !BlockHoldsUser(b)) {
+            DestroyBlockWindows(b);
+            ForgetPlacement(c, i);
+        }
+    }
+    bool waiting = false;
+    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
+        const BlockRecord& b = c.Blocks[i];
+        if (b.HostWnd || !inMargin(b)) continue;
+        if (!canShow(b)) {
+            waiting = true;
+            continue;
+        }
+        if (!Realise(c, i)) {
+            // Retried at the next layout or paint.
+            StopMarginWork(c);
+            return;
+        }
+    }
+    c.RealiseViewStart = viewStart;
+    c.RealiseViewEnd = viewEnd;
+    if (!waiting) {
+        StopMarginWork(c);
+        return;
+    }
+    if (!c.RealisePending && SetTimer(c.ScrollHostWnd, kRealiseTimerId, kSliceDelayMs, nullptr))
+        c.RealisePending = true;
+}
+
+void RealiseMarginSlice(ContainerInstance& c) {
+    if (!IsContainerAlive(c)) return;
+    if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
+    const NearView inMargin(c, c.RealiseViewStart, c.RealiseViewEnd, RealisationMargin(c));
+    LARGE_INTEGER start{};
+    QueryPerformanceCounter(&start);
+    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
+        const BlockRecord& b = c.Blocks[i];
+        if (b.HostWnd || !inMargin(b)) continue;
+        if (MsSince(start) >= kSliceBudgetMs) return;  // the next tick goes on
+        if (!Realise(c, i)) break;
+    }
+    StopMarginWork(c);
+}
+
+}  // namespace pn
