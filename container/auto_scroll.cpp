@@ -1,5 +1,6 @@
 #include "container/auto_scroll.h"
 
+#include "container/auto_scroll_paint.h"
 #include "container/auto_scroll_step.h"
 #include "container/layout.h"
 #include "container/registry.h"
@@ -54,6 +55,7 @@ void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool h
         ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
         if (c.HScrollBarWnd) ShowWindow(c.HScrollBarWnd, SW_HIDE);
     }
+    RepaintWholeView(c);
     StartAutoScrollTimer();
 }
 
@@ -114,8 +116,8 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     c.Pausing = s.pausing;
     c.AutoAccum = s.accum;
     c.PauseUntil = s.pauseUntil;
-    // The position moves without a layout: the scroll host's paint moves the
-    // block windows.
+    // The position moves without a layout: the timer then scrolls the view
+    // and places the block windows (ShowAutoScrollMove).
     StoreScrollPosition(c, vertical ? ScrollAxis::Vertical : ScrollAxis::Horizontal, s.position);
     if (vertical) {
         c.PaintedScrollY = s.painted;
@@ -127,16 +129,9 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     return move;
 }
 
-void RedrawContainer(ContainerInstance& c) {
-    if (!c.ScrollHostWnd) return;
-    // No erase: the paint handler fills only what it uncovers, so the moving
-    // content does not flash the page colour.
-    RedrawWindow(c.ScrollHostWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
-}
-
 void EndAutoScroll(ContainerInstance& c) {
-    // The paint handler hid the hosts that were far from the view; the
-    // layout places every block again and brings the scroll bars back.
+    // The ticks hid the hosts that were far from the view; the layout places
+    // every block again and brings the scroll bars back.
     if (!IsContainerAlive(c)) return;
     for (BlockRecord& b : c.Blocks)
         if (b.HostWnd && !b.Hidden) ShowWindow(b.HostWnd, SW_SHOW);
@@ -155,7 +150,7 @@ void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {
             const AutoScrollMove move = AutoScrollStep(*c);
             if (c->AutoScrolling) {
                 any = true;
-                if (move.dx != 0 || move.dy != 0) RedrawContainer(*c);
+                if (move.dx != 0 || move.dy != 0) ShowAutoScrollMove(*c);
             } else {
                 EndAutoScroll(*c);
             }
