@@ -139,7 +139,8 @@ void ShowAutoScrollMove(ContainerInstance& c) {
         const int d = SaturateToInt32(delta);
         const RECT area = ScrolledArea(c);
         // A hidden horizontal bar lies in the scrolled area, and the scroll
-        // carries every child window that meets it: the bar is put back.
+        // carries every child window that meets it, hidden or not: the bar
+        // is put back.
         HWND bar = c.HScrollBarWnd && !IsShown(c.HScrollBarWnd) ? c.HScrollBarWnd : nullptr;
         RECT barBefore{};
         if (bar) GetWindowRect(bar, &barBefore);

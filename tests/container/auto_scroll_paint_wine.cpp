@@ -179,6 +179,19 @@ void CheckView(const pn::ContainerInstance& c, const std::string& name) {
     ok(misplaced == 0, "%s: at %d, %d block window(s) out of place, first %s", name.c_str(),
        vertical ? c.ScrollY : c.ScrollX, misplaced, first.c_str());
 
+    // The horizontal bar, shown or hidden, stays along the bottom edge: the
+    // scroll must not carry it away with the blocks. (Wine's ScrollWindowEx
+    // with SW_SCROLLCHILDREN moves every child that meets the scrolled
+    // rectangle, hidden ones too; a hidden bar lies inside it.)
+    if (c.HScrollBarWnd) {
+        RECT client{};
+        GetClientRect(c.ScrollHostWnd, &client);
+        const RECT r = pntest::RectInParent(c.HScrollBarWnd);
+        ok(r.left == 0 && r.bottom == client.bottom,
+           "%s: horizontal bar at (%ld, %ld)-(%ld, %ld), expected its bottom at %ld", name.c_str(), r.left, r.top,
+           r.right, r.bottom, client.bottom);
+    }
+
     HWND barWnd = vertical ? c.ScrollHostWnd : c.HScrollBarWnd;
     const int bar = vertical ? SB_VERT : SB_CTL;
     SCROLLINFO si{};
