@@ -1,27 +1,18 @@
 // What one tick of the automatic scroll costs with containers of realistic text
-// blocks, and what the ways of painting a tick that moves a pixel or two cost
-// next to each other. Drives Panelora.dll through the stand-in host with the
-// real 20 ms timer, 400 x 400 containers of 100 blocks of about 1 KB of RTF
-// each (written by the rich-text control's own stream-out, as the block editor
-// stores it), speed 1.0, loop on, and prints per case:
+// blocks, next to the floor of scrolling the same area. Drives Panelora.dll
+// through the stand-in host with the real 20 ms timer, 400 x 400 containers of
+// 100 blocks of about 1 KB of RTF each (written by the rich-text control's own
+// stream-out, as the block editor stores it), speed 1.0, loop on, and prints
+// per case:
 //   - ticks per second (50 is every period),
 //   - the UI thread's busy time per tick (dispatching, from one tick to the next),
 //   - the CPU per tick of this process, of the Wine server and of the X server
 //     (read from their /proc entries through Wine's Z: drive, where readable),
 //   - after the run: block windows not at their layout places, and the pixels
 //     that differ from a full repaint at the same position (tearing, lost strips).
-// The ways of painting a tick, all on the plug-in's own windows:
-//   today          the plug-in's own automatic scroll (everything repainted)
-//   scroll-children the bench scrolls each scroll host by the step with
-//                  ScrollWindowEx(SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE),
-//                  so only the uncovered strip and the blocks meeting it paint,
-//                  and places the blocks that come near the view itself
-//   scroll-then-move the scroll host's pixels scrolled without the children,
-//                  then the block windows moved in one batch without redraw
-//                  and the strip invalidated again with the windows in it
-// and the floor: a plain 400 x 400 window with the same content drawn into it
+// The floor: a plain 400 x 400 window with the same content drawn into it
 // once, scrolled by the step with ScrollWindowEx and the strip painted.
-// The variants marked "not composited" clear WS_EX_COMPOSITED on the scroll hosts.
+// The case marked "not composited" clears WS_EX_COMPOSITED on the scroll hosts.
 //
 // Usage: bench_tick_paint_wine.exe [--quick] [--wineserver-pid N] [--xvfb-pid N]
 #include "container/container_instance.h"
@@ -317,38 +308,29 @@ void Drain(DWORD ms) {
     }
 }
 
-// ---- the ways of painting a tick ----------------------------------------------
+// ---- the product and the floor ---------------------------------------------------
 
-enum class Way { Today, ScrollChildren, ScrollThenMove, Floor };
+enum class Way { Product, Floor };
 
-const char* WayName(Way w) {
-    switch (w) {
-    case Way::Today: return "today";
-    case Way::ScrollChildren: return "scroll-children";
-    case Way::ScrollThenMove: return "scroll-then-move";
-    case Way::Floor: return "floor";
-    }
-    return "?";
-}
+const char* WayName(Way w) { return w == Way::Product ? "product" : "floor"; }
 
 // One container as the bench drives it (the plug-in's record is only read).
 struct Track {
     pn::ContainerInstance* c = nullptr;
     HWND wnd = nullptr;      // the scroll host, or the floor's plain window
-    int pos = 0;             // the bench's own position for the bench-driven ways
+    int pos = 0;             // the floor's own position
     DWORD clock = 0;
     long long moved = 0;
-    long long fixups = 0;    // block windows the bench had to place or show itself
     HDC picture = nullptr;   // the floor's content, drawn once
     HBITMAP pictureBitmap = nullptr;
     int pictureHeight = 0;
 };
 
 std::vector<Track> g_tracks;
-Way g_way = Way::Today;
+Way g_way = Way::Product;
 std::map<int, int> g_steps;  // pixels per tick of the first track -> ticks
 
-int Position(const Track& t) { return g_way == Way::Today ? (t.c ? t.c->ScrollY : 0) : t.pos; }
+int Position(const Track& t) { return g_way == Way::Product ? (t.c ? t.c->ScrollY : 0) : t.pos; }
 
 int Content(const Track& t) { return g_way == Way::Floor ? t.pictureHeight : t.c->ContentHeight; }
 
@@ -370,63 +352,6 @@ int TopIn(HWND child, POINT origin) {
     return r.top - origin.y;
 }
 
-// After the pixels moved: windows that came near the view are shown at their
-// place, windows that left it hidden, windows the scroll did not carry (they
-// were outside the scrolled area, or the loop wrapped) moved to their place.
-void PlaceNearBlocks(Track& t, bool redraw) {
-    POINT origin{0, 0};
-    ClientToScreen(t.wnd, &origin);
-    HDWP batch = redraw ? nullptr : BeginDeferWindowPos(8);
-    for (pn::BlockRecord& b : t.c->Blocks) {
-        auto* host = static_cast<HWND>(b.HostWnd);
-        if (b.Hidden || !host) continue;
-        int y = 0;
-        const bool nearView = BlockPlace(*t.c, b, t.pos, y);
-        const bool shown = Shown(host);
-        if (!nearView) {
-            if (shown) {
-                ShowWindow(host, SW_HIDE);
-                ++t.fixups;
-            }
-            continue;
-        }
-        if (shown && TopIn(host, origin) == y) continue;
-        ++t.fixups;
-        if (!shown || redraw) {
-            SetWindowPos(host, nullptr, 0, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        } else if (batch) {
-            batch = DeferWindowPos(batch, host, nullptr, 0, y, 0, 0,
-                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
-        } else {
-            SetWindowPos(host, nullptr, 0, y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
-        }
-    }
-    if (batch) EndDeferWindowPos(batch);
-}
-
-// The vertical bar follows, repainted only when its thumb moves.
-void MoveBar(HWND wnd, int position) {
-    SCROLLBARINFO before{};
-    before.cbSize = sizeof before;
-    GetScrollBarInfo(wnd, OBJID_VSCROLL, &before);
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_POS;
-    GetScrollInfo(wnd, SB_VERT, &si);
-    const int previous = si.nPos;
-    si.nPos = position;
-    SetScrollInfo(wnd, SB_VERT, &si, FALSE);
-    SCROLLBARINFO after{};
-    after.cbSize = sizeof after;
-    GetScrollBarInfo(wnd, OBJID_VSCROLL, &after);
-    if (after.xyThumbTop == before.xyThumbTop && after.xyThumbBottom == before.xyThumbBottom) return;
-    si.nPos = previous;
-    SetScrollInfo(wnd, SB_VERT, &si, FALSE);
-    si.nPos = position;
-    SetScrollInfo(wnd, SB_VERT, &si, TRUE);
-}
-
 void CALLBACK BenchTick(HWND, UINT, UINT_PTR, DWORD) {
     const DWORD now = GetTickCount();
     for (std::size_t i = 0; i < g_tracks.size(); ++i) {
@@ -445,25 +370,8 @@ void CALLBACK BenchTick(HWND, UINT, UINT_PTR, DWORD) {
         if (i == 0) ++g_steps[step];
         RECT rc{};
         GetClientRect(t.wnd, &rc);
-        if (g_way == Way::Floor) {
-            ScrollWindowEx(t.wnd, 0, -step, &rc, &rc, nullptr, nullptr, SW_INVALIDATE);
-            UpdateWindow(t.wnd);
-            continue;
-        }
-        if (g_way == Way::ScrollChildren) {
-            ScrollWindowEx(t.wnd, 0, -step, &rc, &rc, nullptr, nullptr,
-                           SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-            PlaceNearBlocks(t, true);
-        } else {
-            // The strip is invalidated again once the windows stand in it:
-            // invalidated before, it is the scroll host's alone, and its erase
-            // paints over the block that then moves into it.
-            RECT strip{};
-            ScrollWindowEx(t.wnd, 0, -step, &rc, &rc, nullptr, &strip, SW_INVALIDATE | SW_ERASE);
-            PlaceNearBlocks(t, false);
-            RedrawWindow(t.wnd, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        }
-        MoveBar(t.wnd, t.pos);
+        ScrollWindowEx(t.wnd, 0, -step, &rc, &rc, nullptr, nullptr, SW_INVALIDATE);
+        UpdateWindow(t.wnd);
     }
 }
 
@@ -505,7 +413,6 @@ struct Figures {
     double seconds = 0;
     double busyMs = 0, threadMs = 0, processMs = 0, wineserverMs = -1, xserverMs = -1;
     double measuredSpeed = 0;
-    double fixupsPerTick = 0;
     int misplaced = -1, checks = 0, tornChecks = 0, worstPixels = 0;
     int blockHeight = 0, contentHeight = 0;
     std::string steps;
@@ -564,7 +471,7 @@ void Pump(double seconds, Figures& f) {
             } else {
                 ++f.ticks;
             }
-            if (g_way == Way::Today && !g_tracks.empty()) {
+            if (g_way == Way::Product && !g_tracks.empty()) {
                 int step = Position(g_tracks[0]) - lastPos;
                 if (step < 0) step += Content(g_tracks[0]);
                 moved += step;
@@ -581,7 +488,7 @@ void Pump(double seconds, Figures& f) {
     f.processMs = PerTickMs(start.process, end.process, ticks);
     f.wineserverMs = PerTickMs(start.wineserver, end.wineserver, ticks);
     f.xserverMs = PerTickMs(start.xserver, end.xserver, ticks);
-    if (g_way != Way::Today && !g_tracks.empty()) moved = g_tracks[0].moved;
+    if (g_way == Way::Floor && !g_tracks.empty()) moved = g_tracks[0].moved;
     const double span = Seconds(start.wall, end.wall);
     f.measuredSpeed = span > 0 ? static_cast<double>(moved) / span : 0;
 }
@@ -731,20 +638,10 @@ Figures RunCase(const Case& k, double seconds, const std::string& textContent, C
     if (!g_tracks[0].c->Blocks.empty()) f.blockHeight = g_tracks[0].c->Blocks[0].LayoutHeight;
     if (firstContent) *firstContent = Grab(g_tracks[0].wnd);
 
-    UINT_PTR timer = 0;
-    if (k.way == Way::Today) {
-        for (int i = 0; i < k.containers; ++i) h.Exec(pn::kAutoScroll, {"R" + std::to_string(i), "1.0", "Down", "1", "0"});
-    } else {
-        timer = SetTimer(nullptr, 0, kPeriodMs, BenchTick);
-        for (Track& t : g_tracks) t.clock = GetTickCount();
-    }
+    for (int i = 0; i < k.containers; ++i) h.Exec(pn::kAutoScroll, {"R" + std::to_string(i), "1.0", "Down", "1", "0"});
     Pump(seconds, f);
     f.steps = StepText();
-    long long fixups = 0;
-    for (const Track& t : g_tracks) fixups += t.fixups;
-    f.fixupsPerTick = f.ticks ? static_cast<double>(fixups) / f.ticks : 0;
     Check(f, 5);
-    if (timer) KillTimer(nullptr, timer);
     g_tracks.clear();
     h.Exec(pn::kDestroyAll, {"*"});
     h.DestroyPage();
@@ -782,7 +679,6 @@ void Print(const Case& k, const Figures& f, double floorTotal) {
     }
     std::printf("\n  pixels moved per tick (first container):%s\n", f.steps.c_str());
     if (k.way != Way::Floor) {
-        if (k.way != Way::Today) std::printf("  block windows placed or shown by the bench per tick: %.2f\n", f.fixupsPerTick);
         std::printf("  after the run: %d block window(s) not at the layout place; %d of %d ticks differ from a full "
                     "repaint (worst %d pixels)\n",
                     f.misplaced, f.tornChecks, f.checks, f.worstPixels);
@@ -832,16 +728,10 @@ int main(int argc, char** argv) {
     const int counts[] = {1, 4, 8, 32};
     for (int n : counts) {
         if (quick && n > 4) continue;
-        cases.push_back({"before", Way::Today, n, true, true});
-        cases.push_back({"alternative", Way::ScrollChildren, n, true, true});
-        cases.push_back({"alternative", Way::ScrollThenMove, n, true, true});
+        cases.push_back({"text", Way::Product, n, true, true});
     }
-    cases.push_back({"before", Way::Today, 1, false, true});
-    cases.push_back({"alternative", Way::ScrollChildren, 1, false, true});
-    if (!quick) {
-        cases.push_back({"composited?", Way::Today, 1, true, false});
-        cases.push_back({"composited?", Way::ScrollChildren, 1, true, false});
-    }
+    cases.push_back({"image", Way::Product, 1, false, true});
+    if (!quick) cases.push_back({"composited?", Way::Product, 1, true, false});
 
     // The first case yields the content the floor draws.
     Capture firstContent;
@@ -849,7 +739,7 @@ int main(int argc, char** argv) {
     std::map<int, double> floorTotals;
     bool floorDone = false;
     for (const Case& k : cases) {
-        const bool firstOfCount = k.way == Way::Today && k.text && k.composited;
+        const bool firstOfCount = k.text && k.composited;
         if (firstOfCount && floorDone) {
             const Figures ff = RunFloor(k.containers, seconds, firstContent, contentHeight);
             floorTotals[k.containers] = Total(ff);

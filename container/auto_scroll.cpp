@@ -1,6 +1,7 @@
 #include "container/auto_scroll.h"
 
 #include "container/auto_scroll_hold.h"
+#include "container/auto_scroll_paint.h"
 #include "container/auto_scroll_step.h"
 #include "container/layout.h"
 #include "container/registry.h"
@@ -60,6 +61,7 @@ void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool h
         if (c.HScrollBarWnd) ShowWindow(c.HScrollBarWnd, SW_HIDE);
     }
     BeginAutoScrollHolds(c, options);
+    RepaintWholeView(c);
     StartAutoScrollTimer();
     if (options.motion) WatchAnimationSetting();
 }
@@ -122,8 +124,8 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     c.Pausing = s.pausing;
     c.AutoAccum = s.accum;
     c.PauseUntil = s.pauseUntil;
-    // The position moves without a layout: the scroll host's paint moves the
-    // block windows.
+    // The position moves without a layout: the timer then scrolls the view
+    // and places the block windows (ShowAutoScrollMove).
     StoreScrollPosition(c, vertical ? ScrollAxis::Vertical : ScrollAxis::Horizontal, s.position);
     if (vertical) {
         c.PaintedScrollY = s.painted;
@@ -135,16 +137,9 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     return move;
 }
 
-void RedrawContainer(ContainerInstance& c) {
-    if (!c.ScrollHostWnd) return;
-    // No erase: the paint handler fills only what it uncovers, so the moving
-    // content does not flash the page colour.
-    RedrawWindow(c.ScrollHostWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
-}
-
 void EndAutoScroll(ContainerInstance& c) {
-    // The paint handler hid the hosts that were far from the view; the
-    // layout places every block again and brings the scroll bars back.
+    // The ticks hid the hosts that were far from the view; the layout places
+    // every block again and brings the scroll bars back.
     EndAutoScrollHolds(c);
     if (!IsContainerAlive(c)) return;
     for (BlockRecord& b : c.Blocks)
@@ -164,7 +159,7 @@ void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {
             const AutoScrollMove move = AutoScrollStep(*c);
             if (c->AutoScrolling) {
                 any = true;
-                if (move.dx != 0 || move.dy != 0) RedrawContainer(*c);
+                if (move.dx != 0 || move.dy != 0) ShowAutoScrollMove(*c);
             } else {
                 EndAutoScroll(*c);
             }

@@ -44,9 +44,6 @@ struct AutoScrollMove {
 };
 // Advances the container by the whole periods elapsed since its last step.
 AutoScrollMove AutoScrollStep(ContainerInstance& c);
-// Asks the scroll host and its children to repaint without erasing; the
-// scroll host's paint moves the block windows.
-void RedrawContainer(ContainerInstance& c);
 // Puts a container whose scroll has ended back to its normal state: block
 // hosts shown (unless hidden), the layout run, the scroll bars back.
 void EndAutoScroll(ContainerInstance& c);

@@ -3,15 +3,13 @@
 #include "container/auto_scroll_hold.h"
 #include "container/block_keys.h"
 #include "container/block_windows.h"
+#include "container/auto_scroll_paint.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
-#include "document/text_values.h"
-
-#include <cstdint>
 
 namespace pn {
 
@@ -19,8 +17,6 @@ namespace {
 
 constexpr int kBarLineStep = 20;
 constexpr int kKeyLineStep = 40;
-// The automatic paint places blocks this far outside the view too.
-constexpr int kCullMargin = 80;
 
 bool VerticalAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 2 || c.ScrollbarMode == 3; }
 bool HorizontalAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 1 || c.ScrollbarMode == 3; }
@@ -140,112 +136,6 @@ LRESULT OnEraseBackground(const ContainerInstance& c, HWND wnd, HDC dc) {
     return 1;
 }
 
-// Shows, hides and moves the block hosts for the current position, in one
-// deferred batch when the system gives one. A host already in its place is
-// left alone: a tick paints twice (once for the move, once for the strip the
-// scroll uncovers), and a move is a round trip to the window manager even
-// when it changes nothing.
-void PlaceBlocksForPaint(ContainerInstance& c, HWND wnd) {
-    const bool vertical = c.Orientation == 0;
-    // Blocks coming near get their windows before anything is moved.
-    const std::int64_t start = vertical ? c.ScrollY : c.ScrollX;
-    RealiseBlocksNear(c, start, start + (vertical ? c.ClientHeight : c.ClientWidth));
-    POINT origin{0, 0};
-    ClientToScreen(wnd, &origin);
-    HDWP batch = BeginDeferWindowPos(c.BlockCount());
-    constexpr UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE;
-    for (BlockRecord& b : c.Blocks) {
-        auto* host = reinterpret_cast<HWND>(b.HostWnd);
-        if (b.Hidden || !host) continue;
-        const std::int64_t scroll = vertical ? c.ScrollY : c.ScrollX;
-        const std::int64_t size = vertical ? b.LayoutHeight : b.LayoutWidth;
-        const std::int64_t content = vertical ? c.ContentHeight : c.ContentWidth;
-        const std::int64_t client = vertical ? c.ClientHeight : c.ClientWidth;
-        std::int64_t pos = (vertical ? std::int64_t{b.LayoutTop} : std::int64_t{b.LayoutLeft}) - scroll;
-        // A looping scroll shows the blocks that left at the start again after the end.
-        if (pos + size < -kCullMargin && c.AutoLoop && content > 0) pos += content;
-        const bool visible = (GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE) != 0;
-        if (pos + size < -kCullMargin || pos > client + kCullMargin) {
-            if (visible) ShowWindow(host, SW_HIDE);
-            continue;
-        }
-        if (!visible) ShowWindow(host, SW_SHOWNA);
-        const int x = vertical ? 0 : SaturateToInt32(pos);
-        const int y = vertical ? SaturateToInt32(pos) : 0;
-        RECT now{};
-        if (GetWindowRect(host, &now) && now.left - origin.x == x && now.top - origin.y == y) continue;
-        if (batch) {
-            batch = DeferWindowPos(batch, host, nullptr, x, y, 0, 0, flags);
-        } else {
-            SetWindowPos(host, nullptr, x, y, 0, 0, flags);
-        }
-    }
-    if (batch) EndDeferWindowPos(batch);
-}
-
-// Moves a scroll bar's position and repaints the bar only when its thumb
-// moved. A long content moves the thumb by one pixel every few dozen pixels
-// of scrolling, and repainting the bar on every tick cost about as much as
-// the rest of the scroll host's paint.
-void SetBarPosition(HWND wnd, int bar, int position) {
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_POS;
-    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : bar == SB_HORZ ? OBJID_HSCROLL : OBJID_CLIENT;
-    SCROLLBARINFO before{};
-    before.cbSize = sizeof before;
-    if (!GetScrollBarInfo(wnd, object, &before) || !GetScrollInfo(wnd, bar, &si)) {
-        si.nPos = position;
-        SetScrollInfo(wnd, bar, &si, TRUE);
-        return;
-    }
-    const int previous = si.nPos;
-    si.nPos = position;
-    SetScrollInfo(wnd, bar, &si, FALSE);
-    SCROLLBARINFO after{};
-    after.cbSize = sizeof after;
-    if (GetScrollBarInfo(wnd, object, &after) && after.xyThumbTop == before.xyThumbTop &&
-        after.xyThumbBottom == before.xyThumbBottom)
-        return;
-    // The bar repaints when its position changes: step back and set it again.
-    si.nPos = previous;
-    SetScrollInfo(wnd, bar, &si, FALSE);
-    si.nPos = position;
-    SetScrollInfo(wnd, bar, &si, TRUE);
-}
-
-LRESULT OnAutoScrollPaint(ContainerInstance& c, HWND wnd) {
-    const bool vertical = c.Orientation == 0;
-    const int dy = vertical ? c.PaintedScrollY - c.ScrollY : 0;
-    const int dx = vertical ? 0 : c.PaintedScrollX - c.ScrollX;
-
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(wnd, &ps);
-    if (dc) FillWithPageColor(c, dc, ps.rcPaint);
-    PlaceBlocksForPaint(c, wnd);
-    EndPaint(wnd, &ps);
-
-    if (dx == 0 && dy == 0) return 0;
-    RECT rc{};
-    GetClientRect(wnd, &rc);
-    if (c.HScrollBarWnd) {
-        RECT bar{};
-        GetWindowRect(c.HScrollBarWnd, &bar);
-        POINT topLeft{bar.left, bar.top};
-        ScreenToClient(wnd, &topLeft);
-        if (topLeft.y < rc.bottom) rc.bottom = topLeft.y;
-    }
-    ScrollWindowEx(wnd, dx, dy, &rc, &rc, nullptr, nullptr, SW_INVALIDATE);
-    if (vertical) {
-        c.PaintedScrollY = c.ScrollY;
-        if (VerticalAllowed(c)) SetBarPosition(wnd, SB_VERT, c.ScrollY);
-    } else {
-        c.PaintedScrollX = c.ScrollX;
-        if (c.HScrollBarWnd) SetBarPosition(c.HScrollBarWnd, SB_CTL, c.ScrollX);
-    }
-    return 0;
-}
-
 // The host can destroy the page, and this window and the block windows in it
 // with it, while the record lives on. The record forgets them here, so that
 // every handle it holds is a live window of its own.
@@ -270,7 +160,7 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SIZE: return OnSize(c, lp);
     case WM_ERASEBKGND: return OnEraseBackground(c, wnd, reinterpret_cast<HDC>(wp));
     case WM_PAINT:
-        if (c.AutoScrolling) return OnAutoScrollPaint(c, wnd);
+        if (c.AutoScrolling) return PaintWhileAutoScrolling(c, wnd);
         break;
     case WM_TIMER:
         if (wp != kRealiseTimerId) break;

@@ -1,0 +1,34 @@
+// What the screen does while a container scrolls by itself: a tick moves the
+// scroll host's pixels and its block windows together by the whole-pixel
+// step, so that only the strip the step uncovers is painted, then places the
+// block windows the move did not reach.
+#pragma once
+
+#include "container/container_instance.h"
+
+namespace pn {
+
+// Brings the screen from the painted position to the current one after a
+// tick moved the container: the view scrolled by the difference, the blocks
+// near the view placed, the bar's thumb moved. A tick that began a pause
+// leaves no difference to scroll by (the step puts the painted position on
+// the pause target), so everything is placed and repainted instead.
+void ShowAutoScrollMove(ContainerInstance& c);
+
+// The whole view painted afresh at the current position, the blocks near it
+// placed first. Ticks keep the pixels on screen and paint only what they
+// uncover, so a scroll starts from a view painted at its position; a pause
+// that begins, and a position set without a tick, repaint it too.
+void RepaintWholeView(ContainerInstance& c);
+
+// After it every block window near the view (80 pixels either side of it,
+// a looping scroll's repeated first blocks included) is shown at the place
+// the position gives it, and every other one is hidden. With `redraw` a
+// window that moves or appears repaints what of it is in view; without it
+// the caller repaints the whole view.
+void PlaceBlocksNearView(ContainerInstance& c, bool redraw);
+
+// The scroll host's WM_PAINT while the container scrolls by itself.
+LRESULT PaintWhileAutoScrolling(ContainerInstance& c, HWND wnd);
+
+}  // namespace pn
