@@ -266,11 +266,17 @@ std::wstring WindowText(HWND wnd) {
 TEST(names_and_link_role_for_screen_readers) {
     Keys k(Strip());
     if (!ok(k.r != nullptr, "no container")) return;
+    // Blocks far from the view have no windows until they come near: each is
+    // scrolled into view first (through the library, as a script would), so
+    // its window is the one a reader would meet.
     for (int i = 0; i < k.r->BlockCount(); ++i) {
-        const std::wstring text = WindowText(k.host(i));
-        ok(text == k.r->Blocks[i].Name, "block %d: window text '%s', expected '%s'", i, pntest::Show(text).c_str(),
-           pntest::Show(k.r->Blocks[i].Name).c_str());
+        const pn::BlockRecord& b = k.r->Blocks[static_cast<std::size_t>(i)];
+        if (!k.host(i)) k.p.Exec(pn::kSetScrollPos, {"R", std::to_string(b.LayoutTop), ""});
+        const std::wstring text = k.host(i) ? WindowText(k.host(i)) : L"(no window)";
+        ok(text == b.Name, "block %d: window text '%s', expected '%s'", i, pntest::Show(text).c_str(),
+           pntest::Show(b.Name).c_str());
     }
+    k.p.Exec(pn::kSetScrollPos, {"R", "top", ""});
 
     const HRESULT com = CoInitialize(nullptr);
     struct Case {
