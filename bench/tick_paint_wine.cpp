@@ -19,6 +19,7 @@
 #include "demo/stand_in_host.h"
 #include "document/rtf_stream.h"
 #include "host/action_table.h"
+#include "tests/support/wine_support.h"
 
 #include <richedit.h>
 
@@ -249,51 +250,13 @@ std::string ImageContent() {
 
 // ---- pixels -------------------------------------------------------------------
 
-struct Capture {
-    std::vector<DWORD> px;
-    int w = 0, h = 0;
-};
-
-// The pixels of a window's client area as its top-level window holds them.
-Capture Grab(HWND wnd) {
-    Capture cap;
-    RECT rc{};
-    GetClientRect(wnd, &rc);
-    cap.w = rc.right;
-    cap.h = rc.bottom;
-    if (cap.w <= 0 || cap.h <= 0) return cap;
-    HWND top = GetAncestor(wnd, GA_ROOT);
-    POINT at{0, 0};
-    MapWindowPoints(wnd, top, &at, 1);
-    HDC src = GetDC(top);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = cap.w;
-    bi.bmiHeader.biHeight = -cap.h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(src, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC mem = CreateCompatibleDC(src);
-    if (dib && mem && bits) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        BitBlt(mem, 0, 0, cap.w, cap.h, src, at.x, at.y, SRCCOPY);
-        GdiFlush();
-        const auto* p = static_cast<const DWORD*>(bits);
-        cap.px.assign(p, p + static_cast<std::size_t>(cap.w) * cap.h);
-        SelectObject(mem, old);
-    }
-    if (mem) DeleteDC(mem);
-    if (dib) DeleteObject(dib);
-    ReleaseDC(top, src);
-    return cap;
-}
+using Capture = pntest::ClientPixels;
 
 int DifferingPixels(const Capture& a, const Capture& b) {
-    if (a.w != b.w || a.h != b.h || a.px.size() != b.px.size()) return -1;
+    if (a.w != b.w || a.h != b.h || a.bits.size() != b.bits.size()) return -1;
     int n = 0;
-    for (std::size_t i = 0; i < a.px.size(); ++i)
-        if ((a.px[i] & 0xFFFFFF) != (b.px[i] & 0xFFFFFF)) ++n;
+    for (std::size_t i = 0; i < a.bits.size(); ++i)
+        if ((a.bits[i] & 0xFFFFFF) != (b.bits[i] & 0xFFFFFF)) ++n;
     return n;
 }
 
@@ -516,9 +479,9 @@ void Check(Figures& f, int count) {
         }
         const int misplaced = Misplaced();
         f.misplaced = std::max(f.misplaced, misplaced);
-        const Capture before = Grab(wnd);
+        const Capture before = pntest::ClientOnScreen(wnd);
         RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        const Capture after = Grab(wnd);
+        const Capture after = pntest::ClientOnScreen(wnd);
         const int diff = DifferingPixels(before, after);
         ++f.checks;
         if (diff != 0) ++f.tornChecks;
@@ -572,7 +535,7 @@ Figures RunFloor(int windows, double seconds, const Capture& content, int conten
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 32;
         for (int y = 0; y < t.pictureHeight && content.h > 0; y += content.h)
-            SetDIBitsToDevice(t.picture, 0, y, content.w, content.h, 0, 0, 0, content.h, content.px.data(), &bi,
+            SetDIBitsToDevice(t.picture, 0, y, content.w, content.h, 0, 0, 0, content.h, content.bits.data(), &bi,
                               DIB_RGB_COLORS);
         ReleaseDC(t.wnd, screen);
     }
@@ -636,7 +599,7 @@ Figures RunCase(const Case& k, double seconds, const std::string& textContent, C
     f.built = true;
     f.contentHeight = g_tracks[0].c->ContentHeight;
     if (!g_tracks[0].c->Blocks.empty()) f.blockHeight = g_tracks[0].c->Blocks[0].LayoutHeight;
-    if (firstContent) *firstContent = Grab(g_tracks[0].wnd);
+    if (firstContent) *firstContent = pntest::ClientOnScreen(g_tracks[0].wnd);
 
     for (int i = 0; i < k.containers; ++i) h.Exec(pn::kAutoScroll, {"R" + std::to_string(i), "1.0", "Down", "1", "0"});
     Pump(seconds, f);

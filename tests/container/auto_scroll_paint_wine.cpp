@@ -60,49 +60,6 @@ pn::BlockArray LinkedBlocks(int count) {
     return blocks;
 }
 
-// The pixels of a window's client area as they are on screen now, read from
-// its top-level window with no repaint first.
-struct Screen {
-    std::vector<COLORREF> px;
-    int w = 0, h = 0;
-    COLORREF At(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
-};
-
-Screen OnScreen(HWND wnd) {
-    Screen s;
-    RECT rc{};
-    GetClientRect(wnd, &rc);
-    s.w = rc.right;
-    s.h = rc.bottom;
-    if (s.w <= 0 || s.h <= 0) return s;
-    HWND top = GetAncestor(wnd, GA_ROOT);
-    POINT at{0, 0};
-    MapWindowPoints(wnd, top, &at, 1);
-    HDC src = GetDC(top);
-    HDC mem = CreateCompatibleDC(src);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = s.w;
-    bi.bmiHeader.biHeight = -s.h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        BitBlt(mem, 0, 0, s.w, s.h, src, at.x, at.y, SRCCOPY);
-        GdiFlush();
-        const auto* p = static_cast<const BYTE*>(bits);
-        s.px.resize(static_cast<std::size_t>(s.w) * s.h);
-        for (std::size_t i = 0; i < s.px.size(); ++i) s.px[i] = RGB(p[4 * i + 2], p[4 * i + 1], p[4 * i]);
-        SelectObject(mem, old);
-    }
-    if (dib) DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(top, src);
-    return s;
-}
-
 struct Page : pntest::TestPage {
     Page() : TestPage(680, 330) {
         if (ready) pntest::KeepUncovered(h.page());
@@ -204,10 +161,10 @@ void CheckView(const pn::ContainerInstance& c, const std::string& name) {
         ok(si.nPos == expected, "%s: bar at %d, expected %d", name.c_str(), si.nPos, expected);
     }
 
-    const Screen seen = OnScreen(c.ScrollHostWnd);
+    const pntest::ClientPixels seen = pntest::ClientOnScreen(c.ScrollHostWnd);
     RedrawWindow(c.ScrollHostWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const Screen fresh = OnScreen(c.ScrollHostWnd);
-    if (!ok(!seen.px.empty() && seen.w == fresh.w && seen.h == fresh.h, "%s: no pixels read (%dx%d, %dx%d)",
+    const pntest::ClientPixels fresh = pntest::ClientOnScreen(c.ScrollHostWnd);
+    if (!ok(!seen.bits.empty() && seen.w == fresh.w && seen.h == fresh.h, "%s: no pixels read (%dx%d, %dx%d)",
             name.c_str(), seen.w, seen.h, fresh.w, fresh.h))
         return;
     int differing = 0, fx = -1, fy = -1;

@@ -172,4 +172,38 @@ void CloseDialogs(const std::wstring& caption) {
     for (HWND wnd : data.all) PostMessageW(wnd, WM_CLOSE, 0, 0);
 }
 
+ClientPixels ClientOnScreen(HWND wnd) {
+    ClientPixels cap;
+    RECT rc{};
+    GetClientRect(wnd, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return cap;
+    HWND top = GetAncestor(wnd, GA_ROOT);
+    POINT at{0, 0};
+    MapWindowPoints(wnd, top, &at, 1);
+    HDC src = GetDC(top);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = rc.right;
+    bi.bmiHeader.biHeight = -rc.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(src, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = CreateCompatibleDC(src);
+    if (dib && mem && bits) {
+        HGDIOBJ old = SelectObject(mem, dib);
+        BitBlt(mem, 0, 0, rc.right, rc.bottom, src, at.x, at.y, SRCCOPY);
+        GdiFlush();
+        const auto* p = static_cast<const DWORD*>(bits);
+        cap.bits.assign(p, p + static_cast<std::size_t>(rc.right) * static_cast<std::size_t>(rc.bottom));
+        cap.w = rc.right;
+        cap.h = rc.bottom;
+        SelectObject(mem, old);
+    }
+    if (mem) DeleteDC(mem);
+    if (dib) DeleteObject(dib);
+    ReleaseDC(top, src);
+    return cap;
+}
+
 }  // namespace pntest

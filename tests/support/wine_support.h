@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pntest {
 
@@ -29,6 +30,20 @@ bool SaveWindowBitmap(HWND wnd, const std::wstring& path);
 bool SaveClientBitmap(HWND wnd, const std::wstring& path);
 // The same for a rectangle of the screen.
 bool SaveScreenBitmap(const RECT& screenRect, const std::wstring& path);
+
+// The pixels of a window's client area as they are on screen now, read from
+// its top-level window without asking anything to repaint; empty when they
+// cannot be read. Rows run top down, each pixel 0x00RRGGBB as a 32-bit DIB
+// holds it.
+struct ClientPixels {
+    std::vector<DWORD> bits;
+    int w = 0, h = 0;
+    COLORREF At(int x, int y) const {
+        const DWORD p = bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+};
+ClientPixels ClientOnScreen(HWND wnd);
 
 // A window's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND wnd);
