@@ -395,7 +395,7 @@ int RunOversize(int megabytes, FigureFile& out) {
         const std::size_t target = static_cast<std::size_t>(megabytes) << 20;
         try {
             huge.reserve(target + block.size() + 16);
-            huge = section.substr(0, body == std::string::npos ? 0 : body);
+            huge.append(section, 0, body == std::string::npos ? 0 : body);
             for (int i = 0; huge.size() < target; ++i) {
                 std::string numbered = block;
                 numbered.replace(6, 1, std::to_string(i));
@@ -407,10 +407,19 @@ int RunOversize(int megabytes, FigureFile& out) {
         }
     }
     out.Set("built_mb", static_cast<double>(huge.size()) / (1024.0 * 1024.0));
-    const LARGE_INTEGER t0 = Now();
-    const int result = h.Exec(pn::kEditBlocks, {"Story", huge});
-    out.Set("oversize_ms", Ms(t0, Now()));
+    // Only the host's own cell of the text stays while the action runs.
+    host::ParamBlock params({"Story", ""});
+    try {
+        params.Set(1, huge);
+    } catch (const std::bad_alloc&) {
+        return 6;
+    }
+    if (!params.cell(1)) return 6;
     std::string().swap(huge);
+    const LARGE_INTEGER t0 = Now();
+    const int result = h.Exec(pn::kEditBlocks, params);
+    out.Set("oversize_ms", Ms(t0, Now()));
+    params.Set(1, "");
     PumpUntilIdle();
     out.Set("oversize_result", result);
     out.Set("oversize_blocks", c->BlockCount());
