@@ -3,6 +3,7 @@
 #include "actions/action_params.h"
 #include "actions/param_rules.h"
 #include "container/content_loading.h"
+#include "container/failure_trace.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_position.h"
@@ -13,6 +14,8 @@
 #include "host/trace.h"
 
 #include <cstdint>
+#include <new>
+#include <utility>
 
 namespace pn {
 namespace {
@@ -35,6 +38,35 @@ bool KeepScrollInRange(ContainerInstance& c) {
     if (ScrollPosition(c, axis) <= limit) return false;
     ScrollTo(c, axis, limit);
     return true;
+}
+
+// The content parameter decoded and prepared; false, with one trace line,
+// when the process cannot hold it. The parameter's own copies are let go
+// as soon as the next one is made, so that the peak is as low as it can be.
+bool PrepareEditedContent(ParamArray params, PreparedContent& content) {
+    std::size_t characters = 0;
+    try {
+        std::wstring decoded;
+        {
+            const std::wstring parameter = ParamText(params, 1);
+            characters = parameter.size();
+            decoded = DecodeContentParameter(parameter);
+        }
+        content = PrepareContent(std::move(decoded));
+        return true;
+    } catch (const std::bad_alloc&) {
+    }
+    content = PreparedContent();
+    // The large copies are gone by now, so the line has room; without it the
+    // line is dropped.
+    try {
+        const std::wstring what = characters
+                                      ? L"out of memory for a content of " + ToDecimal(characters) + L" characters"
+                                      : std::wstring(L"out of memory for the content parameter");
+        TraceFailure(L"pnEditBlocks", what.c_str(), ERROR_NOT_ENOUGH_MEMORY);
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
 }
 
 HWND TopWindowOf(HWND wnd) {
@@ -73,7 +105,11 @@ int pnEditBlocks(ParamArray params) {
     const std::wstring name = ParamText(params, 0);
     HWND rect = RectangleForName(name);
     if (!rect) return 0;
-    const std::wstring text = DecodeContentParameter(ParamText(params, 1));
+
+    // Everything that grows with the content is made before the container is
+    // touched: a content that does not fit leaves the old one showing.
+    PreparedContent content;
+    if (!PrepareEditedContent(params, content)) return 0;
 
     ContainerInstance* c = InstanceOf(rect);
     if (c && IsStaleRecord(*c, rect)) {
@@ -83,11 +119,11 @@ int pnEditBlocks(ParamArray params) {
     if (c) {
         ClearContainerBlocks(*c);
     } else {
-        c = CreateContainerInstance(rect, text);
+        c = CreateContainerInstance(rect, L"");
         if (!c) return 0;
     }
     c->RectName = name;
-    LoadContainerContent(*c, text);
+    InstallContent(*c, std::move(content));
     return 1;
 }
 

@@ -5,17 +5,35 @@
 #include "container/visibility.h"
 #include "document/content_text.h"
 
+#include <utility>
+
 namespace pn {
 
-void LoadContainerContent(ContainerInstance& c, const std::wstring& text) {
-    c.ContentText = text;
-    if (text.empty()) return;
-    const std::wstring normalized = NormalizeContentLineEnds(text);
+PreparedContent PrepareContent(std::wstring text) {
+    PreparedContent prepared;
+    if (!text.empty()) {
+        // A text of hundreds of megabytes is copied only when its line ends
+        // need it: the copy alone could be what the address space lacks.
+        if (ContentLineEndsNormal(text)) {
+            prepared.Blocks = ReadContentBlocks(text);
+        } else {
+            prepared.Blocks = ReadContentBlocks(NormalizeContentLineEnds(text));
+        }
+        prepared.Memos.resize(prepared.Blocks.size());
+    }
+    prepared.Text = std::move(text);
+    return prepared;
+}
+
+void InstallContent(ContainerInstance& c, PreparedContent content) {
+    const bool empty = content.Text.empty();
+    c.ContentText.swap(content.Text);
+    if (empty) return;
     // Block hosts point into the array; replacing it under live windows would
     // leave them pointing into freed memory.
     if (!c.Blocks.empty()) ClearContainerBlocks(c);
-    c.Blocks = ParseContentText(normalized);
-    c.LayoutMemos.clear();
+    c.Blocks.swap(content.Blocks);
+    c.LayoutMemos.swap(content.Memos);
     LoadVisibilitySubroutine(c);
     // The layout gives windows to the blocks near the view; the others get
     // theirs when they come near.
@@ -23,12 +41,14 @@ void LoadContainerContent(ContainerInstance& c, const std::wstring& text) {
     UpdateVisibleBlocks(c);
 }
 
+void LoadContainerContent(ContainerInstance& c, const std::wstring& text) { InstallContent(c, PrepareContent(text)); }
+
 void RemoveBlockAndReload(ContainerInstance& c, int index) {
     if (index < 0 || index >= c.BlockCount()) return;
     // Only persistent settings survive: hidden blocks come back shown.
-    const std::wstring text = RemoveBlockSection(SerializeContentText(c.Blocks), index);
+    PreparedContent content = PrepareContent(RemoveBlockSection(SerializeContentText(c.Blocks), index));
     ClearContainerBlocks(c);
-    LoadContainerContent(c, text);
+    InstallContent(c, std::move(content));
 }
 
 }  // namespace pn

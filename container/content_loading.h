@@ -5,12 +5,32 @@
 #include "container/container_instance.h"
 
 #include <string>
+#include <vector>
 
 namespace pn {
 
-// Replaces the container's blocks with those of `text` (kept as the
-// container's ContentText) and builds their windows; an empty text changes
-// nothing but the stored text.
+// A content text made ready to load: its blocks read and every allocation
+// that grows with them made, so that putting it into a container cannot run
+// out of memory half-way and leave the container with neither the old
+// content nor the new.
+struct PreparedContent {
+    std::wstring Text;
+    BlockArray Blocks;
+    std::vector<ContainerInstance::LayoutMemo> Memos;
+};
+
+// Throws std::bad_alloc when the text or its blocks cannot be held; nothing
+// else has been touched then.
+PreparedContent PrepareContent(std::wstring text);
+
+// Replaces the container's blocks with the prepared ones (the text becomes
+// the container's ContentText) and lays them out, which builds the windows
+// of the blocks near the view. An empty text changes nothing but the stored
+// text.
+void InstallContent(ContainerInstance& c, PreparedContent content);
+
+// Both steps. A text too large to hold throws std::bad_alloc and leaves the
+// container as it was.
 void LoadContainerContent(ContainerInstance& c, const std::wstring& text);
 void RemoveBlockAndReload(ContainerInstance& c, int index);
 

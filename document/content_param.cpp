@@ -74,6 +74,13 @@ std::wstring DecodeContentParameter(std::wstring_view parameter) {
     return out;
 }
 
+bool ContentLineEndsNormal(std::wstring_view text) {
+    if (text.find(L'\r') != std::wstring_view::npos) return false;
+    for (std::size_t pos = text.find(L'~'); pos != std::wstring_view::npos; pos = text.find(L'~', pos + 1))
+        if (IsTildeN(text, pos, true)) return false;
+    return true;
+}
+
 std::wstring NormalizeContentLineEnds(std::wstring_view text) {
     std::wstring out;
     out.reserve(text.size());

@@ -394,15 +394,21 @@ std::wstring SerializeContentText(const BlockArray& blocks) {
     return out;
 }
 
+BlockArray ReadContentBlocks(std::wstring_view text) {
+    bool stopped = false;
+    BlockArray blocks = ReadBlocks(text, true, &stopped);
+    if (!stopped) return blocks;
+    // The first read's blocks go before the text is copied for the second.
+    BlockArray().swap(blocks);
+    const std::wstring normalized = NormalizeForReading(text);
+    return ReadBlocks(normalized, false, &stopped);
+}
+
 BlockArray ParseContentText(std::wstring_view text) {
     try {
-        bool stopped = false;
-        BlockArray blocks = ReadBlocks(text, true, &stopped);
-        if (!stopped) return blocks;
-        const std::wstring normalized = NormalizeForReading(text);
-        return ReadBlocks(normalized, false, &stopped);
+        return ReadContentBlocks(text);
     } catch (const std::bad_alloc&) {
-        // A text too large to hold gives no blocks, so the container stays as it was.
+        // A text too large to hold gives no blocks.
         return {};
     }
 }

@@ -15,6 +15,9 @@ std::wstring SerializeContentText(const BlockArray& blocks);
 // The blocks of a content text (LF line ends, as content loading prepares it).
 // Empty when the text has no section for block 0.
 BlockArray ParseContentText(std::wstring_view text);
+// The same, but a text too large to hold throws std::bad_alloc instead of
+// giving no blocks, so that content loading can tell the two apart.
+BlockArray ReadContentBlocks(std::wstring_view text);
 
 int CountBlockSections(std::wstring_view text);
 std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,
@@ -26,6 +29,9 @@ std::wstring DecodeContentParameter(std::wstring_view parameter);
 // What content loading does before parsing: "~n" or "~N", CR LF and lone CR
 // all become LF.
 std::wstring NormalizeContentLineEnds(std::wstring_view text);
+// True when NormalizeContentLineEnds would give the text back unchanged (no
+// CR, no "~n" or "~N"), so that a large text need not be copied for it.
+bool ContentLineEndsNormal(std::wstring_view text);
 
 // The text half of removing block `index` from a serialized content text: its
 // section cut out and the remaining sections renumbered from 0.

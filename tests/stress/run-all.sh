@@ -31,12 +31,16 @@ timeout 3600 wine bench_page_resources_wine.exe || resources_failed+=(page_resou
 echo "== scale, 10 to 100,000 text blocks"
 timeout 7200 wine bench_scale_wine.exe --sizes 10,100,1000,10000,100000 --max 100000 --timeout 3600 \
   || resources_failed+=(scale)
+# --- huge contents: 20,000 text and up to 100,000 image blocks, both
+# orientations, the automatic scroll, and a content the process cannot hold ---
+echo "== huge contents, loaded, scrolled and scrolling by themselves"
+timeout 7200 wine stress_huge_content_run.exe --timeout 1800 || resources_failed+=(huge_content)
 summary="stress: exerciser seeds passed $passed of $SEEDS ($STEPS steps each)"
 if [ ${#failed[@]} -gt 0 ]; then summary+=", failed: ${failed[*]}"; fi
 if [ ${#resources_failed[@]} -gt 0 ]; then
   summary+="; resource runs failed: ${resources_failed[*]}"
 else
-  summary+="; resource runs passed 3 of 3"
+  summary+="; resource runs passed 4 of 4"
 fi
 echo "$summary"
 [ ${#failed[@]} -eq 0 ] && [ ${#resources_failed[@]} -eq 0 ]
