@@ -4,6 +4,9 @@
 // the repaints it triggers, until the next tick) as a share of the 20 ms
 // period, how far each tick moved, the speed measured against the set one,
 // and whether the block windows followed every move within the same frame.
+// Then, for contents of 30,000 image blocks and 20,000 small text blocks in
+// both orientations, how long a 300 ms message pump takes to return while
+// they scroll by themselves.
 #include "tests/support/dll_page.h"
 
 #include <algorithm>
@@ -222,6 +225,92 @@ void Print(const Scenario& s, const Result& r, bool speedFigures) {
     std::printf("  ticks whose move the windows did not follow in the same frame: %d\n", r.notFollowed);
 }
 
+// ---- huge contents ---------------------------------------------------------
+
+// `count` blocks of `size` pixels: image blocks, or text blocks of one short
+// line each.
+std::string HugeContent(int count, int size, bool text) {
+    std::vector<pntest::SizedBlock> sized;
+    for (int i = 0; i < count; ++i) sized.push_back({"H" + std::to_string(i), size});
+    pn::BlockArray records = pntest::SizedImageBlocks(sized);
+    if (text)
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].Kind = 0;
+            records[i].RTF = L"{\\rtf1\\ansi Line " + std::to_wstring(i) + L"}";
+        }
+    return pntest::ContentParameter(records);
+}
+
+// How long a message pump meant to run 300 ms takes to return while the
+// container scrolls by itself: it checks the time only between messages, so
+// a long tick or paint delays it.
+double PumpReturnMs(double& tickMs, int& ticks) {
+    LARGE_INTEGER start, now;
+    QueryPerformanceCounter(&start);
+    MSG m;
+    for (;;) {
+        QueryPerformanceCounter(&now);
+        if (Seconds(start, now) * 1000.0 >= 300.0) break;
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        const bool tick = m.message == WM_TIMER && !m.hwnd;
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+        QueryPerformanceCounter(&b);
+        if (tick) {
+            tickMs += Seconds(a, b) * 1000.0;
+            ++ticks;
+        }
+    }
+    return Seconds(start, now) * 1000.0;
+}
+
+void RunHuge(const char* name, int count, int size, bool text, bool horizontal) {
+    pntest::DllPage page(440, 440);
+    if (!page.ready) {
+        std::printf("  Panelora.dll could not be loaded\n");
+        return;
+    }
+    host::StandInHost& h = page.h;
+    h.AddRectangle("R", 10, 10, 400, 400);
+    h.Exec(pn::kCreateContainer, {"R", horizontal ? "Horizontal" : "Vertical", "Both", "0", "4"});
+    LARGE_INTEGER a, b;
+    QueryPerformanceCounter(&a);
+    h.Exec(pn::kEditBlocks, {"R", HugeContent(count, size, text)});
+    QueryPerformanceCounter(&b);
+    pn::ContainerInstance* c = Record(h.Object("R"));
+    if (!c) {
+        std::printf("%s: the container was not built\n", name);
+        return;
+    }
+    h.Exec(pn::kAutoScroll, {"R", "7.0", "Down", "1", "0"});
+    const std::int32_t before = horizontal ? c->ScrollX : c->ScrollY;
+    double worst = 0, sum = 0, tickMs = 0;
+    int ticks = 0;
+    constexpr int kPumps = 5;
+    for (int i = 0; i < kPumps; ++i) {
+        const double ms = PumpReturnMs(tickMs, ticks);
+        worst = std::max(worst, ms);
+        sum += ms;
+    }
+    const std::int32_t after = horizontal ? c->ScrollX : c->ScrollY;
+    int realised = 0;
+    for (const pn::BlockRecord& blk : c->Blocks)
+        if (blk.HostWnd) ++realised;
+    std::printf("%s: %d %s blocks of %d px, %s; content loaded in %.0f ms\n", name, count, text ? "text" : "image",
+                size, horizontal ? "horizontal" : "vertical", Seconds(a, b) * 1000.0);
+    std::printf("  a 300 ms message pump returned after: mean %.1f ms, worst %.1f ms of %d (400 ms allowed)\n",
+                sum / kPumps, worst, kPumps);
+    std::printf("  scrolled %d px meanwhile at 350 px/s; %d ticks, %.2f ms each in the timer callback; blocks with "
+                "windows: %d\n",
+                after - before, ticks, ticks ? tickMs / ticks : 0.0, realised);
+    h.Exec(pn::kAutoScrollStop, {"R"});
+}
+
 }  // namespace
 
 int main() {
@@ -236,5 +325,10 @@ int main() {
         Print(s, r, s.containers == 1);
         std::fflush(stdout);
     }
+    RunHuge("huge, images", 30000, 40, false, false);
+    RunHuge("huge, images", 30000, 40, false, true);
+    RunHuge("huge, small texts", 20000, 20, true, false);
+    RunHuge("huge, small texts", 20000, 20, true, true);
+    std::fflush(stdout);
     return 0;
 }

@@ -14,7 +14,8 @@
 // once, scrolled by the step with ScrollWindowEx and the strip painted.
 // The case marked "not composited" clears WS_EX_COMPOSITED on the scroll hosts.
 //
-// Usage: bench_tick_paint_wine.exe [--quick] [--wineserver-pid N] [--xvfb-pid N]
+// Usage: bench_tick_paint_wine.exe [--quick] [--containers N] [--wineserver-pid N] [--xvfb-pid N]
+// (--containers N: only the text case of N containers and its floor)
 #include "container/container_instance.h"
 #include "demo/stand_in_host.h"
 #include "document/rtf_stream.h"
@@ -374,7 +375,7 @@ struct Case {
 struct Figures {
     int ticks = 0;
     double seconds = 0;
-    double busyMs = 0, threadMs = 0, processMs = 0, wineserverMs = -1, xserverMs = -1;
+    double busyMs = 0, tickMs = 0, paintMs = 0, threadMs = 0, processMs = 0, wineserverMs = -1, xserverMs = -1;
     double measuredSpeed = 0;
     int misplaced = -1, checks = 0, tornChecks = 0, worstPixels = 0;
     int blockHeight = 0, contentHeight = 0;
@@ -407,7 +408,7 @@ int Misplaced() {
 void Pump(double seconds, Figures& f) {
     const CpuMark start = Mark();
     LARGE_INTEGER firstTick{}, now{};
-    double busy = 0;
+    double busy = 0, tickBusy = 0, paintBusy = 0;
     bool counting = false;
     int firstPos = g_tracks.empty() ? 0 : Position(g_tracks[0]);
     long long moved = 0;
@@ -426,7 +427,13 @@ void Pump(double seconds, Figures& f) {
         TranslateMessage(&m);
         DispatchMessageW(&m);
         QueryPerformanceCounter(&b);
-        if (counting) busy += Seconds(a, b);
+        if (counting) {
+            busy += Seconds(a, b);
+            if (tick)
+                tickBusy += Seconds(a, b);
+            else if (m.message == WM_PAINT)
+                paintBusy += Seconds(a, b);
+        }
         if (tick) {
             if (!counting) {
                 counting = true;
@@ -447,6 +454,8 @@ void Pump(double seconds, Figures& f) {
     f.seconds = Seconds(firstTick, end.wall);
     const int ticks = f.ticks;
     f.busyMs = ticks ? busy * 1000.0 / ticks : 0;
+    f.tickMs = ticks ? tickBusy * 1000.0 / ticks : 0;
+    f.paintMs = ticks ? paintBusy * 1000.0 / ticks : 0;
     f.threadMs = PerTickMs(start.thread, end.thread, ticks);
     f.processMs = PerTickMs(start.process, end.process, ticks);
     f.wineserverMs = PerTickMs(start.wineserver, end.wineserver, ticks);
@@ -631,6 +640,8 @@ void Print(const Case& k, const Figures& f, double floorTotal) {
                 f.seconds, f.measuredSpeed);
     std::printf("  UI thread busy per tick %.2f ms (%.0f%% of 20 ms); thread CPU per tick %.2f ms\n", f.busyMs,
                 f.busyMs * 5.0, f.threadMs);
+    std::printf("  of the busy time: in the timer callback %.2f ms, in queued WM_PAINT %.2f ms, in the rest %.2f ms\n",
+                f.tickMs, f.paintMs, f.busyMs - f.tickMs - f.paintMs);
     std::printf("  CPU per tick, ms:");
     PrintOutside("process", f.processMs);
     PrintOutside("wineserver", f.wineserverMs);
@@ -661,8 +672,10 @@ double Total(const Figures& f) {
 
 int main(int argc, char** argv) {
     bool quick = false;
+    int only = 0;  // text cases of this many containers only, and no others
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick")) quick = true;
+        if (!std::strcmp(argv[i], "--containers") && i + 1 < argc) only = std::atoi(argv[++i]);
         if (!std::strcmp(argv[i], "--wineserver-pid") && i + 1 < argc)
             g_wineserver = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
         if (!std::strcmp(argv[i], "--xvfb-pid") && i + 1 < argc)
@@ -688,13 +701,18 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::vector<Case> cases;
-    const int counts[] = {1, 4, 8, 32};
+    std::vector<int> counts = {1, 4, 8, 32};
+    if (only > 0) counts = {only};
     for (int n : counts) {
-        if (quick && n > 4) continue;
+        if (quick && n > 4 && !only) continue;
         cases.push_back({"text", Way::Product, n, true, true});
     }
-    cases.push_back({"image", Way::Product, 1, false, true});
-    if (!quick) cases.push_back({"composited?", Way::Product, 1, true, false});
+    if (!only) {
+        cases.push_back({"image", Way::Product, 1, false, true});
+        if (!quick) cases.push_back({"composited?", Way::Product, 1, true, false});
+    } else if (!quick) {
+        cases.push_back({"composited?", Way::Product, only, true, false});
+    }
 
     // The first case yields the content the floor draws.
     Capture firstContent;

@@ -105,7 +105,13 @@ void PlaceBlocksNearView(ContainerInstance& c, bool redraw) {
         if (batch) batch = DeferWindowPos(batch, host, nullptr, x, y, 0, 0, how);
         if (!batch) SetWindowPos(host, nullptr, x, y, 0, 0, how);
     };
-    for (BlockRecord& b : c.Blocks) {
+    // Only blocks with windows are placed, and those are the blocks near the
+    // view (and any that hold the user): the walk does not grow with the
+    // content. By index: placing a window sends it messages.
+    for (std::size_t k = 0; k < c.RealisedBlocks.size(); ++k) {
+        const auto i = static_cast<std::size_t>(c.RealisedBlocks[k]);
+        if (i >= c.Blocks.size()) continue;
+        BlockRecord& b = c.Blocks[i];
         auto* host = reinterpret_cast<HWND>(b.HostWnd);
         if (b.Hidden || !host) continue;
         const bool shown = IsShown(host);

@@ -22,10 +22,6 @@ constexpr int kShowMargin = 80;
 constexpr UINT kSliceDelayMs = 10;
 constexpr double kSliceBudgetMs = 4.0;
 
-bool Meets(std::int64_t top, std::int64_t size, std::int64_t from, std::int64_t to) {
-    return top + size >= from && top <= to;
-}
-
 void ForgetPlacement(ContainerInstance& c, std::size_t index) {
     if (index < c.LayoutMemos.size()) {
         c.LayoutMemos[index].Host = nullptr;
@@ -47,7 +43,22 @@ public:
         if (b.Hidden) return false;
         const std::int64_t top = vertical_ ? b.LayoutTop : b.LayoutLeft;
         const std::int64_t size = vertical_ ? b.LayoutHeight : b.LayoutWidth;
-        return Meets(top, size, from_, to_) || (repeats_ && Meets(top + content_, size, from_, to_));
+        return ExtentMeets(top, size, from_, to_) || (repeats_ && ExtentMeets(top + content_, size, from_, to_));
+    }
+
+    // Calls `visit(index)` for every block that may be near: the blocks the
+    // layout order gives for the stretch, and for a looping scroll those
+    // that meet it one content length later. A block can come twice.
+    template <typename Visit>
+    void ForEachCandidate(const ContainerInstance& c, Visit visit) const {
+        const std::vector<std::int32_t>& ix = c.ShownOrder.Indices;
+        auto walk = [&](std::int64_t from, std::int64_t to) {
+            const OrderSpan span = BlocksMeeting(c.Blocks, c.ShownOrder, vertical_, from, to);
+            for (std::size_t k = span.Begin; k < span.End && k < ix.size(); ++k)
+                if (static_cast<std::size_t>(ix[k]) < c.Blocks.size()) visit(static_cast<std::size_t>(ix[k]));
+        };
+        walk(from_, to_);
+        if (repeats_) walk(from_ - content_, to_ - content_);
     }
 
 private:
@@ -55,6 +66,13 @@ private:
     std::int64_t from_, to_, content_;
     bool repeats_;
 };
+
+// The order is taken again when the array is not the one it was taken for
+// (a new content without a layout yet).
+void EnsureOrder(ContainerInstance& c) {
+    if (c.OrderOf == c.Blocks.data() && c.OrderSize == c.Blocks.size()) return;
+    NoteLaidOutBlocks(c);
+}
 
 // Makes and places one block's windows; false when Windows refused one,
 // which is traced once per content.
@@ -70,6 +88,7 @@ bool Realise(ContainerInstance& c, std::size_t i) {
     WindowRefusal refusal;
     const bool made = MakeBlockWindows(c, b, &place, refusal);
     ForgetPlacement(c, i);
+    if (b.HostWnd) c.RealisedBlocks.push_back(static_cast<std::int32_t>(i));
     if (b.HostWnd) PlaceBlockWindows(c, static_cast<int>(i));
     if (made) return true;
     if (!c.WindowsRefused) TraceFailure(L"CreateWindowExW", refusal.What, refusal.Error);
@@ -109,34 +128,55 @@ bool BlockHoldsUser(const BlockRecord& b) {
     return end > start;
 }
 
+void NoteLaidOutBlocks(ContainerInstance& c) {
+    c.ShownOrder = ShownBlockOrder(c.Blocks, c.Orientation != 1);
+    c.OrderOf = c.Blocks.data();
+    c.OrderSize = c.Blocks.size();
+    // Windows may have been made or destroyed by others since the last time.
+    c.RealisedBlocks.clear();
+    for (std::size_t i = 0; i < c.Blocks.size(); ++i)
+        if (c.Blocks[i].HostWnd) c.RealisedBlocks.push_back(static_cast<std::int32_t>(i));
+}
+
 void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_t viewEnd) {
     if (!IsContainerAlive(c)) return;
     if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
+    EnsureOrder(c);
     const NearView inMargin(c, viewStart, viewEnd, RealisationMargin(c));
     const NearView canShow(c, viewStart, viewEnd, kShowMargin);
 
     // Far blocks first: near a window quota their windows are what the
     // near ones need.
-    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
+    std::vector<std::int32_t>& realised = c.RealisedBlocks;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < realised.size(); ++k) {
+        const auto i = static_cast<std::size_t>(realised[k]);
+        if (i >= c.Blocks.size() || !c.Blocks[i].HostWnd) continue;
         BlockRecord& b = c.Blocks[i];
-        if (b.HostWnd && !inMargin(b) && !BlockHoldsUser(b)) {
+        if (!inMargin(b) && !BlockHoldsUser(b)) {
             DestroyBlockWindows(b);
             ForgetPlacement(c, i);
-        }
-    }
-    bool waiting = false;
-    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
-        const BlockRecord& b = c.Blocks[i];
-        if (b.HostWnd || !inMargin(b)) continue;
-        if (!canShow(b)) {
-            waiting = true;
             continue;
         }
-        if (!Realise(c, i)) {
-            // Retried at the next layout or paint.
-            StopMarginWork(c);
+        realised[kept++] = realised[k];
+    }
+    realised.resize(kept);
+
+    bool waiting = false;
+    bool refused = false;
+    inMargin.ForEachCandidate(c, [&](std::size_t i) {
+        const BlockRecord& b = c.Blocks[i];
+        if (refused || b.HostWnd || !inMargin(b)) return;
+        if (!canShow(b)) {
+            waiting = true;
             return;
         }
+        if (!Realise(c, i)) refused = true;
+    });
+    if (refused) {
+        // Retried at the next layout or paint.
+        StopMarginWork(c);
+        return;
     }
     c.RealiseViewStart = viewStart;
     c.RealiseViewEnd = viewEnd;
@@ -151,16 +191,23 @@ void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_
 void RealiseMarginSlice(ContainerInstance& c) {
     if (!IsContainerAlive(c)) return;
     if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
+    EnsureOrder(c);
     const NearView inMargin(c, c.RealiseViewStart, c.RealiseViewEnd, RealisationMargin(c));
     LARGE_INTEGER start{};
     QueryPerformanceCounter(&start);
-    for (std::size_t i = 0; i < c.Blocks.size(); ++i) {
+    bool stop = false;
+    bool more = false;
+    inMargin.ForEachCandidate(c, [&](std::size_t i) {
         const BlockRecord& b = c.Blocks[i];
-        if (b.HostWnd || !inMargin(b)) continue;
-        if (MsSince(start) >= kSliceBudgetMs) return;  // the next tick goes on
-        if (!Realise(c, i)) break;
-    }
-    StopMarginWork(c);
+        if (stop || b.HostWnd || !inMargin(b)) return;
+        if (MsSince(start) >= kSliceBudgetMs) {
+            more = true;  // the next tick goes on
+            stop = true;
+            return;
+        }
+        if (!Realise(c, i)) stop = true;
+    });
+    if (!more) StopMarginWork(c);
 }
 
 }  // namespace pn

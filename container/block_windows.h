@@ -23,6 +23,11 @@ namespace pn {
 // and boxes of the last layout.
 void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_t viewEnd);
 
+// Takes the shown blocks' order from the rectangles of a layout that has
+// just run, and which blocks have windows; the layout calls it before
+// RealiseBlocksNear, which then looks only at the blocks near the view.
+void NoteLaidOutBlocks(ContainerInstance& c);
+
 // The scroll host's timer that realises the rest of the margin.
 constexpr UINT_PTR kRealiseTimerId = 0x504E;
 // One slice of that work: blocks of the margin get their windows for a few

@@ -1,6 +1,7 @@
 // The state of one container on a host rectangle.
 #pragma once
 
+#include "container/block_span.h"
 #include "container/scroll_geometry.h"
 #include "container/text_measure.h"
 #include "document/block_record.h"
@@ -85,6 +86,14 @@ struct ContainerInstance {
     bool RealisePending = false;
     std::int64_t RealiseViewStart = 0;
     std::int64_t RealiseViewEnd = 0;
+    // Block windows: the shown blocks in layout order, taken at each layout
+    // for the array it saw (`OrderOf`, `OrderSize`), and the blocks that were
+    // given windows since, so that a tick looks only at the blocks near the
+    // view. An entry whose block has lost its windows is dropped when met.
+    BlockOrder ShownOrder;
+    const BlockRecord* OrderOf = nullptr;
+    std::size_t OrderSize = 0;
+    std::vector<std::int32_t> RealisedBlocks;
     // Scroll host (container/scroll_host.cpp): the part of the wheel's
     // movement below one pixel, in 1/120 pixel, carried to the next message.
     std::int32_t WheelRemainder = 0;

@@ -154,6 +154,7 @@ void PlaceHorizontalBlock(ContainerInstance& c, BlockRecord& b) {
 void PlaceRealisedBlocks(ContainerInstance& c) {
     const bool vertical = c.Orientation != 1;
     const std::int64_t start = vertical ? c.ScrollY : c.ScrollX;
+    NoteLaidOutBlocks(c);
     RealiseBlocksNear(c, start, start + (vertical ? c.ClientHeight : c.ClientWidth));
     for (int i = 0; i < c.BlockCount(); ++i) {
         const BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];

@@ -2,6 +2,7 @@
 // the same view whatever its length, every block in view shown at its
 // rectangle, windows kept while the user works in a block, and a container
 // whose block windows Windows refuses. Calls panelora_core directly.
+#include "container/auto_scroll.h"
 #include "container/block_windows.h"
 #include "host/trace.h"
 #include "tests/container/container_fixture.h"
@@ -80,7 +81,74 @@ HWND WINAPI QuotaCreateWindow(DWORD ex, LPCWSTR cls, LPCWSTR title, DWORD style,
     return CreateWindowExW(ex, cls, title, style, x, y, w, h, parent, menu, instance, param);
 }
 
+// Blocks of `size` pixels: image blocks, or text blocks of one short line.
+std::vector<pn::BlockRecord> SmallBlocks(int count, int size, bool text) {
+    std::vector<pn::BlockRecord> blocks;
+    blocks.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        pn::BlockRecord b = text ? pntest::TextBlock(L"{\\rtf1\\ansi Line " + std::to_wstring(i) + L"}", i)
+                                 : pntest::ImageBlock(i);
+        b.MinHeight = 1;
+        b.BlockSize = size;
+        blocks.push_back(b);
+    }
+    return blocks;
+}
+
+// A pump meant to run `ms`; how long it took to return (it looks at the
+// clock only between messages).
+DWORD PumpFor(DWORD ms) {
+    const DWORD start = GetTickCount();
+    MSG m;
+    while (GetTickCount() - start < ms) {
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    return GetTickCount() - start;
+}
+
 }  // namespace
+
+TEST(huge_contents_scroll_by_themselves_and_the_page_answers) {
+    struct Case {
+        const char* name;
+        int orientation;
+        int mode;
+        int count;
+        int size;
+        bool text;
+    };
+    const Case cases[] = {
+        {"30,000 images, vertical", 0, 2, 30000, 40, false},
+        {"30,000 images, horizontal", 1, 3, 30000, 40, false},
+        {"20,000 small texts, horizontal", 1, 3, 20000, 20, true},
+    };
+    for (const Case& k : cases) {
+        ContainerBox box(300, 200, k.orientation, k.mode, 4);
+        if (!box.Load(SmallBlocks(k.count, k.size, k.text))) {
+            ok(false, "%s: the container was not built\n", k.name);
+            continue;
+        }
+        std::int32_t& position = k.orientation == 1 ? box.c->ScrollX : box.c->ScrollY;
+        const std::int32_t before = position;
+        pn::StartAutoScroll(*box.c, 70, true, false, pn::AutoScrollOptions{});
+        // The figure is the benchmark's; here the pump must come back at all,
+        // and the scroll must have gone on meanwhile.
+        const DWORD took = PumpFor(300);
+        ok(took < 5000, "%s: a 300 ms pump took %lu ms to return\n", k.name, took);
+        ok(position != before, "%s: the position stayed at %d\n", k.name, before);
+        const int misplaced = FirstMisplacedInView(box);
+        ok(misplaced < 0, "%s: block %d in view is not shown at its rectangle\n", k.name, misplaced);
+        int realised = 0;
+        for (const pn::BlockRecord& b : box.c->Blocks) realised += b.HostWnd ? 1 : 0;
+        ok(realised > 0 && realised < 200, "%s: %d of %d blocks have windows\n", k.name, realised, k.count);
+        pn::StopAutoScroll(*box.c);
+    }
+}
 
 TEST(windows_follow_the_view_not_the_document) {
     struct Case {
