@@ -126,7 +126,10 @@ std::vector<Expected> MeasureWithTextWindows(const std::vector<Fixture>& fixture
         if (!ok(text != nullptr, "%s: no text window at width %d\n", fixtures[i].name, textWidth)) continue;
         out.push_back({fixtures[i].name, textWidth, TextWindowHeight(text, textWidth)});
     }
+    // The layout measures what its view needs; the rest, as the idle slices
+    // would, here.
     pn::LayoutContainer(*box.c);
+    pn::MeasureAllTexts(*box.c);
     for (const Expected& e : out) {
         std::size_t i = 0;
         while (i < fixtures.size() && e.fixture != fixtures[i].name) ++i;
