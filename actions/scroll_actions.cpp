@@ -62,10 +62,14 @@ int Navigate(ParamArray params, Direction direction) {
         // A choice made among estimated starts (a block not measured yet, or
         // none, which wraps) is made again once they are exact.
         if (TextMeasuresComplete(c) || (target >= 0 && target < c.MeasuredBlocks)) break;
+        const int measured = c.MeasuredBlocks;
         if (target >= 0)
             MeasureTextsOfBlock(c, target);
         else
             MeasureAllTexts(c);
+        // Nothing to measure with (a record without its windows): the
+        // estimate is all there is.
+        if (c.MeasuredBlocks == measured) break;
     }
     if (target >= 0) MoveToBlock(c, target);
     return 1;
@@ -81,7 +85,9 @@ std::optional<std::int64_t> SetScrollTarget(ContainerInstance& c, ScrollAxis axi
         // the texts that far are measured; each round measures further.
         const std::int64_t viewEnd = target + client;
         if (axis != ScrollAxis::Vertical || IsHorizontal(c) || MeasuredThrough(c, viewEnd)) return target;
+        const int measured = c.MeasuredBlocks;
         MeasureTextsThrough(c, viewEnd);
+        if (c.MeasuredBlocks == measured) return target;
     }
 }
 
