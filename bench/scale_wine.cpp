@@ -278,6 +278,18 @@ Figures RunBlocks(int count, DWORD limitMs) {
     f["measured_ms"] = c && pn::TextMeasuresComplete(*c) ? Ms(t0, Now()) : -1;
     const unsigned long long after = PrivateBytes();
     f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
+    {
+        // What the first paint spent before any layout: the parameter turned
+        // into UTF-16, decoded and parsed, as pnEditBlocks does. Timed after
+        // the bytes are counted, which its memory would otherwise go into.
+        const LARGE_INTEGER p0 = Now();
+        const int n = MultiByteToWideChar(CP_ACP, 0, content.data(), static_cast<int>(content.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+        if (n > 0) MultiByteToWideChar(CP_ACP, 0, content.data(), static_cast<int>(content.size()), &wide[0], n);
+        const pn::BlockArray parsed = pn::ParseContentText(pn::DecodeContentParameter(wide));
+        f["parse_ms"] = Ms(p0, Now());
+    }
+
     f["windows"] = CountDescendants(rect) + (c && c->Measurer && c->Measurer->HasWindow() ? 2 : 0);
 
     if (c && c->ScrollHostWnd) {
@@ -552,13 +564,14 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                 "that then give windows to the blocks around the view (the view itself has painted);\n"
                 "paint ms: until only timers are queued (every window has painted), measured ms: until\n"
                 "the idle slices have measured every text (both from the start of the load); at paint:\n"
-                "the blocks measured when the view had painted; KB/block "
+                "the blocks measured when the view had painted; parse ms: of the paint time, what\n"
+                "reading the parameter into blocks takes (timed alone); KB/block "
                 "once everything is measured;\n"
                 "wheel and pagedown after that.\n\n",
                 kRectWidth, kRectHeight, kRepeats);
-    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %9s %12s %9s\n", "blocks", "RTF B",
+    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %9s %12s %9s %9s\n", "blocks", "RTF B",
                 "load ms", "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
-                "RE wheel", "RE pagedown", "margin ms", "page mrg", "paint ms", "measured ms", "at paint");
+                "RE wheel", "RE pagedown", "margin ms", "page mrg", "paint ms", "measured ms", "at paint", "parse ms");
     std::fflush(stdout);
     for (int n : kept) {
         const ChildResult blocks = RunInChild("blocks", n, timeoutSeconds);
@@ -589,7 +602,7 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                 std::printf(" %12s", "not done");
             else
                 std::printf(" %12.1f", Get(b, "measured_ms"));
-            std::printf(" %9.0f", Get(b, "measured_at_paint"));
+            std::printf(" %9.0f %9.1f", Get(b, "measured_at_paint"), Get(b, "parse_ms"));
         }
         std::printf("\n");
         if (blocks.failure.empty() && Get(b, "blocks") != n)
