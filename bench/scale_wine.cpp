@@ -249,11 +249,14 @@ void SendWheelNotch(HWND wnd) {
 
 Figures RunBlocks(int count, DWORD limitMs) {
     Figures f;
-    const std::vector<std::wstring> paragraphs = EditorParagraphs(count);
+    std::vector<std::wstring> paragraphs = EditorParagraphs(count);
     double rtfBytes = 0;
     for (const std::wstring& p : paragraphs) rtfBytes += static_cast<double>(p.size());
     f["rtf_bytes"] = paragraphs.empty() ? 0 : rtfBytes / static_cast<double>(paragraphs.size());
     const std::string content = Narrow(pn::EncodeContentParameter(ContentText(paragraphs)));
+    // The paragraphs are in the parameter now; at 100,000 blocks their
+    // 200 MB would be missed by the load in a 32-bit process.
+    std::vector<std::wstring>().swap(paragraphs);
 
     host::StandInHost h;
     if (!host::StartHost(h)) return f;
