@@ -164,8 +164,8 @@ void PlaceRealisedBlocks(ContainerInstance& c) {
     }
 }
 
-// Heights measured in the layout itself reach this far beyond the view and
-// the realisation margin; anything later waits for the idle slices.
+// Beyond the end of any content: a layout measuring this far measures
+// every text.
 constexpr std::int64_t kEverything = std::int64_t{1} << 50;
 
 // The measuring timer's period and the measuring one slice may do.
@@ -247,7 +247,8 @@ int EstimatedTextHeight(const ContainerInstance& c, const BlockRecord& b) {
 template <typename More>
 void ExtendMeasuredColumn(ContainerInstance& c, More more) {
     if (c.Orientation == 1 || ColumnComplete(c) || c.LayoutRunning) return;
-    // Written by a layout of other blocks: the next layout measures afresh.
+    // The memos are not of these blocks yet (new blocks before their first
+    // layout): that layout measures them.
     if (c.LayoutMemos.size() != c.Blocks.size() || c.MeasuredBlocks < 0) return;
     const std::int64_t fromEstimate = c.LayoutMemos[static_cast<std::size_t>(c.MeasuredBlocks)].Start;
     std::int64_t y = c.MeasuredExtent;
