@@ -2,6 +2,7 @@
 
 #include "actions/action_params.h"
 #include "actions/param_rules.h"
+#include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_position.h"
 #include "document/text_values.h"
@@ -31,6 +32,10 @@ std::int32_t ScriptLimit(const ContainerInstance& c, ScrollAxis axis) {
 void MoveToBlock(ContainerInstance& c, int index) {
     const BlockRecord& b = c.Blocks[static_cast<std::size_t>(index)];
     const ScrollAxis axis = IsHorizontal(c) ? ScrollAxis::Horizontal : ScrollAxis::Vertical;
+    // The block's start is exact once the texts before it are measured, and
+    // the limit it is held to once the view below it is.
+    MeasureTextsOfBlock(c, index);
+    if (!IsHorizontal(c)) MeasureTextsThrough(c, std::int64_t{b.LayoutTop} + c.ClientHeight);
     const std::int32_t start = IsHorizontal(c) ? b.LayoutLeft : b.LayoutTop;
     ScrollTo(c, axis, ClampScroll(start, ScriptLimit(c, axis)), ScrollKind::ToBlock);
 }
@@ -50,18 +55,40 @@ int Navigate(ParamArray params, Direction direction) {
     if (!found.rect || !found.record) return 0;
     ContainerInstance& c = *found.record;
     const std::int32_t position = IsHorizontal(c) ? c.ScrollX : c.ScrollY;
-    const std::vector<NavStop> stops = NavigationStops(c);
-    const int target = direction == Direction::Next ? NextBlockTarget(stops, position)
-                                                    : PrevBlockTarget(stops, position);
+    int target = -1;
+    for (;;) {
+        const std::vector<NavStop> stops = NavigationStops(c);
+        target = direction == Direction::Next ? NextBlockTarget(stops, position) : PrevBlockTarget(stops, position);
+        // A choice made among estimated starts (a block not measured yet, or
+        // none, which wraps) is made again once they are exact.
+        if (TextMeasuresComplete(c) || (target >= 0 && target < c.MeasuredBlocks)) break;
+        const int measured = c.MeasuredBlocks;
+        if (target >= 0)
+            MeasureTextsOfBlock(c, target);
+        else
+            MeasureAllTexts(c);
+        // Nothing to measure with (a record without its windows): the
+        // estimate is all there is.
+        if (c.MeasuredBlocks == measured) break;
+    }
     if (target >= 0) MoveToBlock(c, target);
     return 1;
 }
 
 // The new position for one pnSetScrollPos parameter, none when it is empty.
-std::optional<std::int64_t> SetScrollTarget(const ContainerInstance& c, ScrollAxis axis, const std::wstring& keyword) {
+std::optional<std::int64_t> SetScrollTarget(ContainerInstance& c, ScrollAxis axis, const std::wstring& keyword) {
     if (keyword.empty()) return std::nullopt;
     const std::int32_t client = axis == ScrollAxis::Vertical ? c.ClientHeight : c.ClientWidth;
-    return ScrollTarget(axis, keyword, ScrollPosition(c, axis), ScriptLimit(c, axis), client);
+    for (;;) {
+        const std::int64_t target = ScrollTarget(axis, keyword, ScrollPosition(c, axis), ScriptLimit(c, axis), client);
+        // "bottom", or a position near the estimated end, is exact only once
+        // the texts that far are measured; each round measures further.
+        const std::int64_t viewEnd = target + client;
+        if (axis != ScrollAxis::Vertical || IsHorizontal(c) || MeasuredThrough(c, viewEnd)) return target;
+        const int measured = c.MeasuredBlocks;
+        MeasureTextsThrough(c, viewEnd);
+        if (c.MeasuredBlocks == measured) return target;
+    }
 }
 
 }  // namespace

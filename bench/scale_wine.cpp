@@ -7,10 +7,23 @@
 // bytes per block. Then it times measuring 1,000 paragraphs through the
 // layout against a text window per block.
 //
+// The container measures the texts beyond its view in idle slices, so two
+// more times are printed for it, both from the start of the pnEditBlocks
+// action: the first paint, until the thread's queue holds nothing but timer
+// messages (the action has returned and every window of the page has had
+// its WM_PAINT: Windows sends WM_PAINT only when nothing else is queued, and
+// the idle slices run on timers, which come after paints); and measured,
+// until the last text is measured and the bar has its exact range. The
+// private bytes are counted once everything is measured.
+//
+// One RICHEDIT50W with the paragraphs of more than --richedit-max blocks
+// (20,000 unless told) does not finish in any useful time, so those rows
+// skip it and say so.
+//
 // Every size runs in a child process of this program, so a size that crashes
 // or outgrows a 32-bit process loses only its own row.
 //
-//   bench_scale_wine.exe [--max N] [--sizes 10,100,...] [--timeout SECONDS]
+//   bench_scale_wine.exe [--max N] [--sizes 10,100,...] [--timeout SECONDS] [--richedit-max N]
 #include "container/container_instance.h"
 #include "container/layout.h"
 #include "container/registry.h"
@@ -90,6 +103,28 @@ void PumpUntilIdle() {
         TranslateMessage(&m);
         DispatchMessageW(&m);
         if (GetTickCount() > deadline) break;
+    }
+}
+
+// Dispatches everything but timer messages until nothing else is queued:
+// then every window that was invalid has painted.
+void PumpUntilPainted() {
+    const DWORD deadline = GetTickCount() + 600000;
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+           PeekMessageW(&m, nullptr, WM_TIMER + 1, 0xFFFFFFFFu, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+        if (GetTickCount() > deadline) break;
+    }
+}
+
+// Pumps until the container has measured every text in its idle slices.
+void WaitForMeasures(const pn::ContainerInstance* c, DWORD limitMs) {
+    const DWORD deadline = GetTickCount() + limitMs;
+    while (c && !pn::TextMeasuresComplete(*c) && GetTickCount() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        PumpUntilIdle();
     }
 }
 
@@ -212,13 +247,16 @@ void SendWheelNotch(HWND wnd) {
     SendMessageW(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), at);
 }
 
-Figures RunBlocks(int count) {
+Figures RunBlocks(int count, DWORD limitMs) {
     Figures f;
-    const std::vector<std::wstring> paragraphs = EditorParagraphs(count);
+    std::vector<std::wstring> paragraphs = EditorParagraphs(count);
     double rtfBytes = 0;
     for (const std::wstring& p : paragraphs) rtfBytes += static_cast<double>(p.size());
     f["rtf_bytes"] = paragraphs.empty() ? 0 : rtfBytes / static_cast<double>(paragraphs.size());
     const std::string content = Narrow(pn::EncodeContentParameter(ContentText(paragraphs)));
+    // The paragraphs are in the parameter now; at 100,000 blocks their
+    // 200 MB would be missed by the load in a 32-bit process.
+    std::vector<std::wstring>().swap(paragraphs);
 
     host::StandInHost h;
     if (!host::StartHost(h)) return f;
@@ -230,14 +268,31 @@ Figures RunBlocks(int count) {
     const unsigned long long before = PrivateBytes();
     const LARGE_INTEGER t0 = Now();
     h.Exec(pn::kEditBlocks, {"Story", content});
+    PumpUntilPainted();
+    f["first_paint_ms"] = Ms(t0, Now());
+    auto* c = rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
+    f["measured_at_paint"] = c ? c->MeasuredBlocks : 0;
     PumpUntilIdle();
     const LARGE_INTEGER t1 = Now();
-    const unsigned long long after = PrivateBytes();
     f["load_ms"] = Ms(t0, t1);
-    f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
-    auto* c = rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
     // With the container's measuring window and its message-only parent.
     f["load_margin_ms"] = WaitForMargin(c);
+    WaitForMeasures(c, limitMs);
+    f["measured_ms"] = c && pn::TextMeasuresComplete(*c) ? Ms(t0, Now()) : -1;
+    const unsigned long long after = PrivateBytes();
+    f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
+    {
+        // What the first paint spent before any layout: the parameter turned
+        // into UTF-16, decoded and parsed, as pnEditBlocks does. Timed after
+        // the bytes are counted, which its memory would otherwise go into.
+        const LARGE_INTEGER p0 = Now();
+        const int n = MultiByteToWideChar(CP_ACP, 0, content.data(), static_cast<int>(content.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+        if (n > 0) MultiByteToWideChar(CP_ACP, 0, content.data(), static_cast<int>(content.size()), &wide[0], n);
+        const pn::BlockArray parsed = pn::ParseContentText(pn::DecodeContentParameter(wide));
+        f["parse_ms"] = Ms(p0, Now());
+    }
+
     f["windows"] = CountDescendants(rect) + (c && c->Measurer && c->Measurer->HasWindow() ? 2 : 0);
 
     if (c && c->ScrollHostWnd) {
@@ -387,6 +442,7 @@ Figures RunMeasure(int count) {
 
     a = Now();
     pn::LayoutContainer(*c);
+    pn::MeasureAllTexts(*c);
     f["measurer_ms"] = Ms(a, Now());
 
     int differ = 0;
@@ -399,9 +455,11 @@ Figures RunMeasure(int count) {
     return f;
 }
 
-int RunChild(const std::string& kind, int count, const wchar_t* outPath) {
+int RunChild(const std::string& kind, int count, int timeoutSeconds, const wchar_t* outPath) {
     Figures f;
-    if (kind == "blocks") f = RunBlocks(count);
+    // The measuring may take most of the child's time; the rest is left for
+    // the scrolling figures.
+    if (kind == "blocks") f = RunBlocks(count, static_cast<DWORD>(timeoutSeconds) * 800u);
     if (kind == "richedit") f = RunOneRichEdit(count);
     if (kind == "measure") f = RunMeasure(count);
     FILE* out = _wfopen(outPath, L"w");
@@ -427,7 +485,7 @@ ChildResult RunInChild(const std::string& kind, int count, int timeoutSeconds) {
     GetTempPathW(MAX_PATH, folder);
     GetTempFileNameW(folder, L"pns", 0, outPath);
     std::wstring line = L"\"" + std::wstring(exe) + L"\" --child " + Widen(kind) + L" " + std::to_wstring(count) +
-                        L" \"" + outPath + L"\"";
+                        L" " + std::to_wstring(timeoutSeconds) + L" \"" + outPath + L"\"";
 
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -498,7 +556,7 @@ std::vector<int> ParseSizes(const std::string& list) {
     return sizes;
 }
 
-int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
+int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int richEditMax) {
     std::vector<int> kept;
     for (int n : sizes)
         if (n <= maxBlocks) kept.push_back(n);
@@ -506,15 +564,25 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
                 "loaded with the same paragraphs as one document; each run in its own process; times until\n"
                 "the page's queue is idle; wheel and pagedown: median of %d; KB = growth of committed private\n"
                 "memory during the load; margin ms: after the load and after a pagedown, the idle slices\n"
-                "that then give windows to the blocks around the view (the view itself has painted).\n\n",
+                "that then give windows to the blocks around the view (the view itself has painted);\n"
+                "paint ms: until only timers are queued (every window has painted), measured ms: until\n"
+                "the idle slices have measured every text (both from the start of the load); at paint:\n"
+                "the blocks measured when the view had painted; parse ms: of the paint time, what\n"
+                "reading the parameter into blocks takes (timed alone); KB/block "
+                "once everything is measured;\n"
+                "wheel and pagedown after that.\n\n",
                 kRectWidth, kRectHeight, kRepeats);
-    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s\n", "blocks", "RTF B",
+    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %9s %12s %9s %9s\n", "blocks", "RTF B",
                 "load ms", "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
-                "RE wheel", "RE pagedown", "margin ms", "page mrg");
+                "RE wheel", "RE pagedown", "margin ms", "page mrg", "paint ms", "measured ms", "at paint", "parse ms");
     std::fflush(stdout);
     for (int n : kept) {
         const ChildResult blocks = RunInChild("blocks", n, timeoutSeconds);
-        const ChildResult edit = RunInChild("richedit", n, timeoutSeconds);
+        ChildResult edit;
+        if (n > richEditMax)
+            edit.failure = "skipped above " + std::to_string(richEditMax) + " paragraphs";
+        else
+            edit = RunInChild("richedit", n, timeoutSeconds);
         const Figures& b = blocks.figures;
         const Figures& e = edit.figures;
         if (!blocks.failure.empty()) {
@@ -530,8 +598,15 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
         else
             std::printf(" %14.1f %10.2f %12.2f", Get(e, "bytes_per_item") / 1024.0, Get(e, "wheel_ms"),
                         Get(e, "pagedown_ms"));
-        if (blocks.failure.empty())
-            std::printf(" %10.1f %10.1f", Get(b, "load_margin_ms"), Get(b, "page_margin_ms"));
+        if (blocks.failure.empty()) {
+            std::printf(" %10.1f %10.1f %9.1f", Get(b, "load_margin_ms"), Get(b, "page_margin_ms"),
+                        Get(b, "first_paint_ms"));
+            if (Get(b, "measured_ms") < 0)
+                std::printf(" %12s", "not done");
+            else
+                std::printf(" %12.1f", Get(b, "measured_ms"));
+            std::printf(" %9.0f %9.1f", Get(b, "measured_at_paint"), Get(b, "parse_ms"));
+        }
         std::printf("\n");
         if (blocks.failure.empty() && Get(b, "blocks") != n)
             std::printf("        (the container holds %.0f blocks, not %d)\n", Get(b, "blocks"), n);
@@ -554,19 +629,21 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 4 && args[0] == "--child") {
+    if (args.size() == 5 && args[0] == "--child") {
         wchar_t outPath[MAX_PATH] = L"";
-        MultiByteToWideChar(CP_ACP, 0, args[3].c_str(), -1, outPath, MAX_PATH);
-        return RunChild(args[1], std::atoi(args[2].c_str()), outPath);
+        MultiByteToWideChar(CP_ACP, 0, args[4].c_str(), -1, outPath, MAX_PATH);
+        return RunChild(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), outPath);
     }
 
     std::vector<int> sizes = {10, 100, 1000, 10000};
     int maxBlocks = 10000;
     int timeoutSeconds = 900;
+    int richEditMax = 20000;
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--max") maxBlocks = std::atoi(args[i + 1].c_str());
         else if (args[i] == "--sizes") sizes = ParseSizes(args[i + 1]);
         else if (args[i] == "--timeout") timeoutSeconds = std::atoi(args[i + 1].c_str());
+        else if (args[i] == "--richedit-max") richEditMax = std::atoi(args[i + 1].c_str());
     }
-    return RunParent(sizes, maxBlocks, timeoutSeconds);
+    return RunParent(sizes, maxBlocks, timeoutSeconds, richEditMax);
 }

@@ -45,6 +45,12 @@ void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool h
     // A running scroll keeps its speed and flags.
     if (c.AutoScrolling) return;
     if (options.motion && !SystemShowsAnimations()) return;
+    // The loop wraps at the content's end and pauses at blocks anywhere:
+    // every text is measured first, and the bar shows the exact range.
+    if (!TextMeasuresComplete(c)) {
+        MeasureAllTexts(c);
+        LayoutContainer(c);
+    }
     c.AutoSpeed = speed;
     c.AutoAccum = 0;
     c.AutoLoop = loop;

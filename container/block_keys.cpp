@@ -35,6 +35,8 @@ bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 void MoveBlockFocus(ContainerInstance& c, int index) {
     RepaintFocusedHost(c);
     c.FocusBlock = index;
+    // Its rectangle is exact once the texts before it are measured.
+    if (c.Orientation == 0) MeasureTextsOfBlock(c, index);
     const BlockRecord& b = c.Blocks[static_cast<std::size_t>(index)];
     const bool horizontal = c.Orientation != 0;
     const ScrollAxis axis = horizontal ? ScrollAxis::Horizontal : ScrollAxis::Vertical;

@@ -71,8 +71,31 @@ struct ContainerInstance {
         HWND Host = nullptr;
         std::int32_t Width = -1;
         std::int32_t Height = -1;
+        // Vertical orientation: where the block's top margin starts in
+        // content coordinates, as the last layout placed it (an estimate
+        // beyond the measured part, see below).
+        std::int64_t Start = 0;
     };
     std::vector<LayoutMemo> LayoutMemos;
+    // Layout, vertical orientation: texts are measured in block order, by
+    // the layout as far as the view and the margin around it need and in the
+    // scroll host's idle slices after that. The blocks before MeasuredBlocks
+    // have their exact heights and rectangles, and the exactly placed part
+    // of the content ends at MeasuredExtent; the blocks from MeasuredBlocks on
+    // have estimated ones, EstimatedRest pixels in all, which make the content
+    // height and the bar's range until they are measured. MeasuredTextHeight
+    // and MeasuredTextBytes (the measured part's text heights and RTF length)
+    // give the estimate; MeasureWidth and MeasureViewHeight are the client
+    // width and visible height the last layout measured at. In horizontal
+    // orientation nothing is measured and every block counts as measured.
+    int MeasuredBlocks = 0;
+    std::int64_t MeasuredExtent = 0;
+    std::int64_t EstimatedRest = 0;
+    std::int64_t MeasuredTextHeight = 0;
+    std::int64_t MeasuredTextBytes = 0;
+    std::int32_t MeasureWidth = 0;
+    std::int32_t MeasureViewHeight = 0;
+    bool MeasurePending = false;  // the scroll host's measuring timer runs
     // Layout: the one hidden text window that measures every text block of
     // this container, made at the first measurement.
     std::unique_ptr<TextMeasurer> Measurer;

@@ -11,6 +11,7 @@
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace pn {
@@ -164,40 +165,175 @@ void PlaceRealisedBlocks(ContainerInstance& c) {
     }
 }
 
-void LayoutVertical(ContainerInstance& c, int w, int h) {
-    const bool hbar = WantsHorizontalBar(c);
-    const int v = h - (hbar ? Thickness(c, SM_CYHSCROLL) : 0);
-    std::int64_t y = -std::int64_t{c.ScrollY};
+// Beyond the end of any content: a layout measuring this far measures
+// every text.
+constexpr std::int64_t kEverything = std::int64_t{1} << 50;
 
+// The measuring timer's period and the measuring one slice may do.
+constexpr UINT kMeasureSliceDelayMs = 10;
+constexpr double kMeasureSliceBudgetMs = 4.0;
+
+bool ColumnComplete(const ContainerInstance& c) { return c.MeasuredBlocks >= c.BlockCount(); }
+
+void StopMeasuring(ContainerInstance& c) {
+    if (c.MeasurePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kMeasureTimerId);
+    c.MeasurePending = false;
+}
+
+void StartMeasuring(ContainerInstance& c) {
+    if (!c.MeasurePending && c.ScrollHostWnd && SetTimer(c.ScrollHostWnd, kMeasureTimerId, kMeasureSliceDelayMs, nullptr))
+        c.MeasurePending = true;
+}
+
+double MsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now{}, frequency{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart ? static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart
+                              : 0.0;
+}
+
+// Places one block of the vertical column whose top margin starts at `y`
+// (content coordinates) with the text height given, and returns where the
+// next block starts.
+std::int64_t PlaceInColumn(ContainerInstance& c, int i, int textHeight, std::int64_t y) {
+    BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
+    ContainerInstance::LayoutMemo& memo = MemoOf(c, i);
+    memo.Start = y;
+    y += b.Margin[0];
+    memo.Box = VerticalBlockBox(b, c.MeasureWidth, c.MeasureViewHeight, textHeight);
+    b.LayoutTop = SaturateToInt32(y);
+    b.LayoutHeight = memo.Box.Height;
+    b.LayoutLeft = 0;
+    b.LayoutWidth = memo.Box.Width;
+    return y + memo.Box.Height + b.Margin[1] + c.BlockGap;
+}
+
+// The block's text height at this layout's width when it is known or may
+// be measured now; false when it is neither. Image blocks have none to
+// measure (-1).
+bool ExactTextHeight(ContainerInstance& c, int i, bool measure, int& height) {
+    const BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
+    height = -1;
+    if (b.Kind == 1) return true;
+    ContainerInstance::LayoutMemo& memo = MemoOf(c, i);
+    const int textWidth = VerticalTextWidth(b, c.MeasureWidth);
+    if (memo.TextWidth != textWidth && !measure) return false;
+    height = TextHeightAt(c, b, memo, textWidth);
+    return true;
+}
+
+// Adds block i, just placed exactly, to the measured part.
+void CountMeasured(ContainerInstance& c, int i, int textHeight, std::int64_t next) {
+    const BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
+    if (b.Kind != 1 && !b.Hidden) {
+        c.MeasuredTextHeight += textHeight > 0 ? textHeight : 0;
+        c.MeasuredTextBytes += static_cast<std::int64_t>(b.RTF.size());
+    }
+    c.MeasuredBlocks = i + 1;
+    c.MeasuredExtent = next;
+}
+
+// A text height for a block not measured yet: the measured part's height
+// per character of RTF. Only the content height and the bar show it.
+int EstimatedTextHeight(const ContainerInstance& c, const BlockRecord& b) {
+    if (c.MeasuredTextBytes <= 0) return 0;
+    const double perByte = static_cast<double>(c.MeasuredTextHeight) / static_cast<double>(c.MeasuredTextBytes);
+    return static_cast<int>(std::min(perByte * static_cast<double>(b.RTF.size()), 1e6));
+}
+
+// Measures on from the end of the measured part, in block order, while
+// `more` allows it (asked before each block with where it would start);
+// the estimated rest shrinks by what the measured blocks took of it.
+template <typename More>
+void ExtendMeasuredColumn(ContainerInstance& c, More more) {
+    if (c.Orientation == 1 || ColumnComplete(c) || c.LayoutRunning) return;
+    // The memos are not of these blocks yet (new blocks before their first
+    // layout): that layout measures them.
+    if (c.LayoutMemos.size() != c.Blocks.size() || c.MeasuredBlocks < 0) return;
+    const std::int64_t fromEstimate = c.LayoutMemos[static_cast<std::size_t>(c.MeasuredBlocks)].Start;
+    std::int64_t y = c.MeasuredExtent;
+    for (int i = c.MeasuredBlocks; i < c.BlockCount(); ++i) {
+        if (!more(y)) break;
+        BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
+        int textHeight = -1;
+        if (b.Hidden) {
+            MemoOf(c, i).Start = y;
+        } else {
+            ExactTextHeight(c, i, true, textHeight);
+            y = PlaceInColumn(c, i, textHeight, y);
+        }
+        CountMeasured(c, i, textHeight, y);
+    }
+    const std::int64_t toEstimate = ColumnComplete(c)
+                                        ? fromEstimate + c.EstimatedRest
+                                        : c.LayoutMemos[static_cast<std::size_t>(c.MeasuredBlocks)].Start;
+    c.EstimatedRest = ColumnComplete(c) ? 0 : std::max<std::int64_t>(0, c.EstimatedRest - (toEstimate - fromEstimate));
+    c.ContentHeight = SaturateToInt32(c.MeasuredExtent + c.EstimatedRest);
+}
+
+// Sets the rectangles of every block and the content height: measured in
+// block order as far as `measureTo` (content coordinates) reaches, then
+// from the estimate.
+void PlaceColumn(ContainerInstance& c, std::int64_t measureTo) {
+    c.MeasuredBlocks = 0;
+    c.MeasuredExtent = 0;
+    c.MeasuredTextHeight = 0;
+    c.MeasuredTextBytes = 0;
+    bool exact = true;
+    std::int64_t y = 0;
     for (int i = 0; i < c.BlockCount(); ++i) {
         BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
         if (b.Hidden) {
             HideWindow(reinterpret_cast<HWND>(b.HostWnd));
+            MemoOf(c, i).Start = y;
+            if (exact) CountMeasured(c, i, -1, y);
             continue;
         }
-        y += b.Margin[0];
-
-        ContainerInstance::LayoutMemo& memo = MemoOf(c, i);
-        const int textHeight = b.Kind == 1 ? -1 : TextHeightAt(c, b, memo, VerticalTextWidth(b, w));
-        memo.Box = VerticalBlockBox(b, w, v, textHeight);
-
-        b.LayoutTop = SaturateToInt32(y + c.ScrollY);
-        b.LayoutHeight = memo.Box.Height;
-        b.LayoutLeft = 0;
-        b.LayoutWidth = memo.Box.Width;
-        y += std::int64_t{memo.Box.Height} + b.Margin[1] + c.BlockGap;
+        int textHeight = -1;
+        if (exact && ExactTextHeight(c, i, y <= measureTo, textHeight)) {
+            y = PlaceInColumn(c, i, textHeight, y);
+            CountMeasured(c, i, textHeight, y);
+            continue;
+        }
+        exact = false;
+        const ContainerInstance::LayoutMemo& memo = MemoOf(c, i);
+        if (b.Kind != 1)
+            textHeight = memo.TextWidth == VerticalTextWidth(b, c.MeasureWidth) ? memo.TextHeight
+                                                                                : EstimatedTextHeight(c, b);
+        y = PlaceInColumn(c, i, textHeight, y);
     }
-    c.ContentHeight = SaturateToInt32(y + c.ScrollY);
+    c.EstimatedRest = y - c.MeasuredExtent;
+    c.ContentHeight = SaturateToInt32(y);
+}
+
+void SetVerticalBar(ContainerInstance& c, int v) {
+    if (c.AutoHideBar && c.AutoScrolling) {
+        // Setting a scrollable range would show the bar again; it gets its
+        // range back with the layout that ends the automatic scroll.
+        ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
+    } else {
+        SetBarInfo(c.ScrollHostWnd, SB_VERT, c.ContentHeight, v, c.ScrollY);
+        ShowScrollBar(c.ScrollHostWnd, SB_VERT, TRUE);
+    }
+}
+
+void LayoutVertical(ContainerInstance& c, int w, int h) {
+    const bool hbar = WantsHorizontalBar(c);
+    const int v = h - (hbar ? Thickness(c, SM_CYHSCROLL) : 0);
+    c.MeasureWidth = w;
+    c.MeasureViewHeight = v;
+    // The automatic scroll wraps at the content's end and pauses at blocks
+    // anywhere: it needs every height.
+    PlaceColumn(c, c.AutoScrolling ? kEverything
+                                   : std::int64_t{c.ScrollY} + h + RealisationMargin(c));
+    if (ColumnComplete(c))
+        StopMeasuring(c);
+    else
+        StartMeasuring(c);
 
     if (WantsVerticalBar(c)) {
-        if (c.AutoHideBar && c.AutoScrolling) {
-            // Setting a scrollable range would show the bar again; it gets its
-            // range back with the layout that ends the automatic scroll.
-            ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
-        } else {
-            SetBarInfo(c.ScrollHostWnd, SB_VERT, c.ContentHeight, v, c.ScrollY);
-            ShowScrollBar(c.ScrollHostWnd, SB_VERT, TRUE);
-        }
+        SetVerticalBar(c, v);
     } else {
         if (!c.AutoScrolling) {
             const std::int32_t clamped = ClampScroll(c.ScrollY, ScrollLimit(c.ContentHeight, v));
@@ -271,6 +407,10 @@ void LayoutHorizontal(ContainerInstance& c, int w, int h) {
         x += std::int64_t{box.Width} + c.BlockGap;
     }
     c.ContentWidth = SaturateToInt32(x + c.ScrollX);
+    // Nothing here depends on a text's height.
+    c.MeasuredBlocks = c.BlockCount();
+    c.EstimatedRest = 0;
+    StopMeasuring(c);
 
     if (hbar) {
         PlaceContainerHorizontalBar(c, w, h);
@@ -338,7 +478,45 @@ int VisibleViewHeight(const ContainerInstance& c) {
     return c.ClientHeight - Thickness(c, SM_CYHSCROLL);
 }
 
-void ForgetTextMeasures(ContainerInstance& c) { c.LayoutMemos.clear(); }
+void ForgetTextMeasures(ContainerInstance& c) {
+    c.LayoutMemos.clear();
+    c.MeasuredBlocks = 0;
+}
+
+bool TextMeasuresComplete(const ContainerInstance& c) { return ColumnComplete(c); }
+
+bool MeasuredThrough(const ContainerInstance& c, std::int64_t contentEnd) {
+    return ColumnComplete(c) || contentEnd < c.MeasuredExtent;
+}
+
+void MeasureTextsThrough(ContainerInstance& c, std::int64_t contentEnd) {
+    ExtendMeasuredColumn(c, [contentEnd](std::int64_t y) { return y <= contentEnd; });
+}
+
+void MeasureTextsOfBlock(ContainerInstance& c, int index) {
+    ExtendMeasuredColumn(c, [&c, index](std::int64_t) { return c.MeasuredBlocks <= index; });
+}
+
+void MeasureAllTexts(ContainerInstance& c) {
+    ExtendMeasuredColumn(c, [](std::int64_t) { return true; });
+}
+
+void MeasureTextSlice(ContainerInstance& c) {
+    if (!IsContainerAlive(c) || c.LayoutRunning) return;
+    LARGE_INTEGER start{};
+    QueryPerformanceCounter(&start);
+    bool first = true;
+    // At least one text per slice, however slow it is to measure.
+    ExtendMeasuredColumn(c, [&](std::int64_t) {
+        const bool more = first || MsSince(start) < kMeasureSliceBudgetMs;
+        first = false;
+        return more;
+    });
+    // The view lies in the measured part and stays where it is; only the
+    // bar learns the new content height.
+    if (c.Orientation != 1 && WantsVerticalBar(c)) SetVerticalBar(c, c.MeasureViewHeight);
+    if (ColumnComplete(c) || c.LayoutMemos.size() != c.Blocks.size()) StopMeasuring(c);
+}
 
 void PlaceBlockWindows(ContainerInstance& c, int index) {
     if (index < 0 || index >= c.BlockCount() || !c.Blocks[static_cast<std::size_t>(index)].HostWnd) return;

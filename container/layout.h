@@ -3,6 +3,8 @@
 
 #include "container/container_instance.h"
 
+#include <cstdint>
+
 namespace pn {
 
 // Set around the layout of a move to a block, so that a horizontal
@@ -37,6 +39,35 @@ int VisibleViewHeight(const ContainerInstance& c);
 // Texts are measured once per width. Code that changes a block's text or
 // format calls this so the next layout measures them all again.
 void ForgetTextMeasures(ContainerInstance& c);
+
+// Text heights in vertical orientation are measured in block order: the
+// layout measures as far as the view and the margin around it reach, gives
+// the rest estimated heights (which only the content height and the bar
+// show), and the scroll host's idle timer measures the rest a slice at a
+// time. Whatever reads a figure that depends on a later block (the content
+// height, a block's rectangle, a position near the end) measures as far as
+// it needs first, with the calls below.
+
+// Every block has its exact rectangle and the content height is exact.
+bool TextMeasuresComplete(const ContainerInstance& c);
+// The blocks are exactly placed at least up to `contentEnd` (content
+// coordinates): a position p with p + view height below it is exact, and so
+// is the scroll limit as seen from it.
+bool MeasuredThrough(const ContainerInstance& c, std::int64_t contentEnd);
+// Measure in block order until MeasuredThrough(contentEnd) holds, until
+// block `index` has its exact rectangle, or until everything is measured.
+// They update the content height but neither the bars nor the windows:
+// callers lay out afterwards (every scroll does). Blocks beyond the
+// measured part keep the rectangles the last layout estimated.
+void MeasureTextsThrough(ContainerInstance& c, std::int64_t contentEnd);
+void MeasureTextsOfBlock(ContainerInstance& c, int index);
+void MeasureAllTexts(ContainerInstance& c);
+
+// The scroll host's timer that measures the rest in idle slices.
+constexpr UINT_PTR kMeasureTimerId = 0x504D;
+// One slice: a few milliseconds of measuring, then the bar's new range; the
+// timer stops when everything is measured.
+void MeasureTextSlice(ContainerInstance& c);
 
 // Places the windows of one block that has them for the current position,
 // as the last layout sized it.

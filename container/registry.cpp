@@ -5,6 +5,7 @@
 #include "container/block_windows.h"
 #include "container/block_host.h"
 #include "container/failure_trace.h"
+#include "container/layout.h"
 #include "container/rect_subclass.h"
 #include "container/scroll_host.h"
 #include "container/scroll_position.h"
@@ -213,6 +214,11 @@ void ClearContainerBlocks(ContainerInstance& c) {
     c.WindowsRefused = false;
     if (c.RealisePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kRealiseTimerId);
     c.RealisePending = false;
+    if (c.MeasurePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kMeasureTimerId);
+    c.MeasurePending = false;
+    c.MeasuredBlocks = 0;
+    c.MeasuredExtent = 0;
+    c.EstimatedRest = 0;
     ResetScrollPosition(c);
     c.ContentHeight = 0;
     c.ContentWidth = 0;

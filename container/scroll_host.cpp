@@ -49,7 +49,11 @@ int BarDelta(WPARAM wp, int page, int trackPosition, int position) {
 LRESULT OnVScroll(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!VerticalAllowed(c)) return DefWindowProcW(wnd, msg, wp, lp);
     const WORD code = LOWORD(wp);
-    const int track = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? ThumbPosition(wnd, SB_VERT, wp) : 0;
+    const bool thumb = code == SB_THUMBTRACK || code == SB_THUMBPOSITION;
+    // The thumb stands for a share of the content height, which is exact
+    // only once every text is measured.
+    if (thumb) MeasureAllTexts(c);
+    const int track = thumb ? ThumbPosition(wnd, SB_VERT, wp) : 0;
     ScrollBy(c, ScrollAxis::Vertical, BarDelta(wp, c.ClientHeight, track, c.ScrollY));
     return 0;
 }
@@ -93,7 +97,11 @@ LRESULT OnKeyDown(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
         case VK_PRIOR: vertical = -(c.ClientHeight - kKeyLineStep); break;
         case VK_NEXT: vertical = c.ClientHeight - kKeyLineStep; break;
         case VK_HOME: vertical = -c.ContentHeight; break;
-        case VK_END: vertical = c.ContentHeight; break;
+        case VK_END:
+            // The end is where the last text ends.
+            MeasureAllTexts(c);
+            vertical = c.ContentHeight;
+            break;
         default: break;
         }
     }
@@ -163,9 +171,15 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
         if (c.AutoScrolling) return PaintWhileAutoScrolling(c, wnd);
         break;
     case WM_TIMER:
-        if (wp != kRealiseTimerId) break;
-        RealiseMarginSlice(c);
-        return 0;
+        if (wp == kRealiseTimerId) {
+            RealiseMarginSlice(c);
+            return 0;
+        }
+        if (wp == kMeasureTimerId) {
+            MeasureTextSlice(c);
+            return 0;
+        }
+        break;
     case WM_NCDESTROY: return OnNcDestroy(c, wnd, wp, lp);
     default: break;
     }

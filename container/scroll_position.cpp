@@ -3,12 +3,22 @@
 #include "container/layout.h"
 #include "container/visibility.h"
 
+#include <algorithm>
+
 namespace pn {
 
 namespace {
 
 std::int32_t& Field(ContainerInstance& c, ScrollAxis axis) {
     return axis == ScrollAxis::Vertical ? c.ScrollY : c.ScrollX;
+}
+
+// A position is exact only when the content below it, as far as the view
+// reaches, is measured: the limit it is held to is then exact too.
+void MeasureFor(ContainerInstance& c, ScrollAxis axis, std::int64_t position) {
+    if (axis != ScrollAxis::Vertical || c.Orientation == 1) return;
+    const std::int64_t at = std::max<std::int64_t>(0, std::min<std::int64_t>(position, INT32_MAX));
+    MeasureTextsThrough(c, at + c.ClientHeight);
 }
 
 // The vertical view ends at the container's horizontal bar.
@@ -45,11 +55,13 @@ void ShowPosition(ContainerInstance& c, bool vertical, bool horizontal, ScrollKi
 }  // namespace
 
 void ScrollTo(ContainerInstance& c, ScrollAxis axis, std::int64_t position, ScrollKind kind) {
+    MeasureFor(c, axis, position);
     Field(c, axis) = ClampScroll(position, ViewLimit(c, axis));
     ShowPosition(c, axis == ScrollAxis::Vertical, axis == ScrollAxis::Horizontal, kind);
 }
 
 void ScrollTo(ContainerInstance& c, std::optional<std::int64_t> vertical, std::optional<std::int64_t> horizontal) {
+    if (vertical) MeasureFor(c, ScrollAxis::Vertical, *vertical);
     if (vertical) c.ScrollY = ClampScroll(*vertical, ViewLimit(c, ScrollAxis::Vertical));
     if (horizontal) c.ScrollX = ClampScroll(*horizontal, ViewLimit(c, ScrollAxis::Horizontal));
     ShowPosition(c, vertical.has_value(), horizontal.has_value(), ScrollKind::Scroll);

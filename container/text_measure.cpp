@@ -1,5 +1,7 @@
 #include "container/text_measure.h"
 
+#include "container/text_windows.h"
+
 #include "document/rtf_stream.h"
 #include "host/module_state.h"
 
@@ -42,10 +44,12 @@ LRESULT CALLBACK MeasureParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noe
 bool IsRtf(const std::wstring& text) { return text.rfind(L"{\\rtf", 0) == 0 || text.rfind(L"{\\urtf", 0) == 0; }
 
 HWND CreateMeasuringText(HWND parent) {
-    HWND text = CreateWindowExW(0, L"RICHEDIT50W", L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent,
+    // Made as the block windows are, so a process that Windows refuses
+    // windows measures nothing (the heights are then -1) instead of failing.
+    HWND text = CreateBlockWindowFunction(0, L"RICHEDIT50W", L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent,
                                 nullptr, ModuleInstanceHandle(), nullptr);
     if (!text)
-        text = CreateWindowExW(0, RICHEDIT_CLASSW, L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent,
+        text = CreateBlockWindowFunction(0, RICHEDIT_CLASSW, L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent,
                                nullptr, ModuleInstanceHandle(), nullptr);
     if (!text) return nullptr;
     // What a block's text window is given before its text; the background
@@ -74,7 +78,7 @@ bool TextMeasurer::MakeWindows() {
         // A message-only window: never shown, never in the host's window
         // lists, and a stock class, so nothing is left registered when the
         // library goes.
-        parent_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstanceHandle(),
+        parent_ = CreateBlockWindowFunction(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstanceHandle(),
                                   nullptr);
         if (!parent_) return false;
         // The property goes on first, so the procedure never runs without it.

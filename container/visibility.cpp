@@ -1,5 +1,6 @@
 #include "container/visibility.h"
 
+#include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "document/text_values.h"
@@ -24,6 +25,9 @@ void UpdateVisibleBlocks(ContainerInstance& c) {
     // Inside a layout the rectangles are half-updated; whoever started the
     // layout updates the flags once it is done.
     if (c.LayoutRunning) return;
+    // The flags of the blocks in view are exact when the view lies in the
+    // measured part, which every layout sees to; later blocks start beyond it.
+    MeasureTextsThrough(c, std::int64_t{c.ScrollY} + c.ClientHeight);
 
     std::vector<int> entered;
     for (int i = 0; i < c.BlockCount(); ++i) {

@@ -217,3 +217,156 @@ TEST(go_to_block_targets) {
     ok(p.Exec(pn::kGoToBlock, {"R", "C"}) == 1 && r->ScrollY == 300,
        "hidden C: ScrollY %d, expected 300 (its old top 400, limited to 300 once C is hidden)", r->ScrollY);
 }
+
+namespace {
+
+// Two thousand short text blocks. The first fifty, which the first view and
+// its margin measure, are one line each; after them every third block has
+// four, so an estimate made from the first view is short of the real end.
+pn::BlockArray ManyTextBlocks() {
+    pn::BlockArray blocks;
+    for (int i = 0; i < 2000; ++i) {
+        std::wstring rtf = L"{\\rtf1\\ansi Block " + std::to_wstring(i);
+        if (i >= 50 && i % 3 == 0) rtf += L"\\par two\\par three\\par four";
+        pn::BlockRecord b = pntest::TextBlock(rtf + L"}", i);
+        b.Name = L"B" + std::to_wstring(i);
+        blocks.push_back(b);
+    }
+    return blocks;
+}
+
+bool Measured(const pn::ContainerInstance* c) { return c && c->MeasuredBlocks >= c->BlockCount(); }
+
+// Dispatches everything but timer messages, so that every window paints
+// and no idle slice runs.
+void PumpAllButTimers() {
+    MSG m;
+    for (int i = 0; i < 10000; ++i) {
+        if (!PeekMessageW(&m, nullptr, 0, WM_TIMER - 1, PM_REMOVE) &&
+            !PeekMessageW(&m, nullptr, WM_TIMER + 1, 0xFFFFFFFFu, PM_REMOVE))
+            return;
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+SCROLLINFO Bar(const pn::ContainerInstance* c) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(c->ScrollHostWnd, SB_VERT, &si);
+    return si;
+}
+
+}  // namespace
+
+// A container of many texts paints before they are all measured, and what a
+// script or the user reaches right after the load is what a fully measured
+// container gives.
+TEST(lazy_measuring_gives_the_exact_figures) {
+    Page p;
+    if (!p.ready) return;
+    p.h.AddRectangle("Lazy", 10, 10, 300, 300);
+    p.h.AddRectangle("Full", 320, 10, 300, 300);
+    const std::string content = actiontest::ContentParameter(ManyTextBlocks());
+    p.Exec(pn::kCreateContainer, {"Full", "Vertical", "Vertical", "0", "4"});
+    p.Exec(pn::kEditBlocks, {"Full", content});
+    pn::ContainerInstance* full = Record(p.h.Object("Full"));
+    if (!ok(full != nullptr, "no Full container")) return;
+    // The idle slices measure the rest; the bar then has the exact range.
+    ok(pntest::WaitUntil([&] { return Measured(full); }, 120000), "measured %d of %d blocks after two minutes",
+       full->MeasuredBlocks, full->BlockCount());
+    int sum = 0;
+    for (const pn::BlockRecord& b : full->Blocks) sum += b.LayoutHeight + b.Margin[0] + b.Margin[1] + 4;
+    const SCROLLINFO fullBar = Bar(full);
+    ok(full->ContentHeight == sum && fullBar.nMax == sum - 1, "content %d, bar max %d, the blocks sum to %d",
+       full->ContentHeight, fullBar.nMax, sum);
+
+    p.Exec(pn::kCreateContainer, {"Lazy", "Vertical", "Vertical", "0", "4"});
+    struct Case {
+        const char* name;
+        int action;
+        std::vector<std::string> params;  // after the rectangle
+        UINT message;                      // sent to the scroll host instead when not 0
+        WPARAM wp;
+    } cases[] = {
+        {"set bottom", pn::kSetScrollPos, {"bottom", ""}, 0, 0},
+        {"set beyond the end", pn::kSetScrollPos, {"9999999", ""}, 0, 0},
+        {"set inside", pn::kSetScrollPos, {"20000", ""}, 0, 0},
+        {"go to a far block", pn::kGoToBlock, {"B1500"}, 0, 0},
+        {"go to the last block", pn::kGoToBlock, {"B1999"}, 0, 0},
+        {"go next", pn::kGoNext, {}, 0, 0},
+        {"go prev wraps to the end", pn::kGoPrev, {}, 0, 0},
+        {"End key", 0, {}, WM_KEYDOWN, VK_END},
+        {"page down key", 0, {}, WM_KEYDOWN, VK_NEXT},
+        {"thumb dragged far", 0, {}, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40000)},
+    };
+    pn::ContainerInstance* lazy = nullptr;
+    for (const Case& k : cases) {
+        // A fresh load: only the first view and its margin are measured.
+        p.Exec(pn::kEditBlocks, {"Lazy", content});
+        lazy = Record(p.h.Object("Lazy"));
+        if (!ok(lazy != nullptr, "%s: no Lazy container", k.name)) return;
+        ok(!Measured(lazy), "%s: all %d blocks measured by the load", k.name, lazy->BlockCount());
+        p.Exec(pn::kSetScrollPos, {"Full", "top", ""});
+        for (const char* rect : {"Lazy", "Full"}) {
+            if (k.message) {
+                SendMessageW(Record(p.h.Object(rect))->ScrollHostWnd, k.message, k.wp, 0);
+                continue;
+            }
+            std::vector<std::string> params = {rect};
+            params.insert(params.end(), k.params.begin(), k.params.end());
+            p.Exec(k.action, params);
+        }
+        p.Exec(pn::kGetScrollPos, {"Lazy", "LazyY", ""});
+        p.Exec(pn::kGetScrollPos, {"Full", "FullY", ""});
+        ok(p.h.Variable("[LazyY]") == p.h.Variable("[FullY]") && lazy->ScrollY == full->ScrollY,
+           "%s: position %s, fully measured %s", k.name, p.h.Variable("[LazyY]").c_str(),
+           p.h.Variable("[FullY]").c_str());
+        // What the view shows is exactly placed, and so is every block the
+        // move had to measure.
+        for (int i = 0; i < lazy->MeasuredBlocks; ++i) {
+            const pn::BlockRecord& a = lazy->Blocks[static_cast<std::size_t>(i)];
+            const pn::BlockRecord& b = full->Blocks[static_cast<std::size_t>(i)];
+            if (!ok(a.LayoutTop == b.LayoutTop && a.LayoutHeight == b.LayoutHeight && a.InView == b.InView,
+                    "%s: block %d at %d+%d in view %d, fully measured %d+%d in view %d", k.name, i, a.LayoutTop,
+                    a.LayoutHeight, a.InView, b.LayoutTop, b.LayoutHeight, b.InView))
+                break;
+        }
+        ok(lazy->MeasuredExtent > lazy->ScrollY + lazy->ClientHeight || Measured(lazy),
+           "%s: the view at %d+%d reaches beyond the measured part (%lld)", k.name, lazy->ScrollY,
+           lazy->ClientHeight, static_cast<long long>(lazy->MeasuredExtent));
+        if (Measured(lazy)) {
+            const SCROLLINFO bar = Bar(lazy);
+            ok(lazy->ContentHeight == full->ContentHeight && bar.nMax == fullBar.nMax && bar.nPos == lazy->ScrollY,
+               "%s: content %d, bar max %d pos %d; fully measured %d, %d", k.name, lazy->ContentHeight, bar.nMax,
+               bar.nPos, full->ContentHeight, fullBar.nMax);
+        }
+    }
+
+    // The first paint comes before the measuring: the load's view paints,
+    // and only the idle slices measure the rest.
+    p.Exec(pn::kEditBlocks, {"Lazy", content});
+    lazy = Record(p.h.Object("Lazy"));
+    if (!ok(lazy != nullptr, "no Lazy container after the last load")) return;
+    PumpAllButTimers();
+    RECT dirty{};
+    ok(!GetUpdateRect(lazy->ScrollHostWnd, &dirty, FALSE) && lazy->Blocks[0].HostWnd != nullptr,
+       "the view did not paint (update rect %ld,%ld-%ld,%ld)", dirty.left, dirty.top, dirty.right, dirty.bottom);
+    ok(lazy->MeasuredBlocks > 0 && !Measured(lazy), "%d of %d blocks measured when the view had painted",
+       lazy->MeasuredBlocks, lazy->BlockCount());
+    ok(pntest::WaitUntil([&] { return Measured(lazy); }, 120000), "idle slices measured %d of %d blocks",
+       lazy->MeasuredBlocks, lazy->BlockCount());
+    const SCROLLINFO bar = Bar(lazy);
+    ok(lazy->ContentHeight == full->ContentHeight && bar.nMax == fullBar.nMax,
+       "after the idle slices: content %d, bar max %d; fully measured %d, %d", lazy->ContentHeight, bar.nMax,
+       full->ContentHeight, fullBar.nMax);
+    for (int i = 0; i < lazy->BlockCount(); ++i) {
+        const pn::BlockRecord& a = lazy->Blocks[static_cast<std::size_t>(i)];
+        const pn::BlockRecord& b = full->Blocks[static_cast<std::size_t>(i)];
+        if (!ok(a.LayoutTop == b.LayoutTop && a.LayoutHeight == b.LayoutHeight,
+                "after the idle slices: block %d at %d+%d, fully measured %d+%d", i, a.LayoutTop, a.LayoutHeight,
+                b.LayoutTop, b.LayoutHeight))
+            break;
+    }
+}

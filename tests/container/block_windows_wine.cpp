@@ -196,6 +196,10 @@ TEST(rectangles_do_not_depend_on_which_blocks_have_windows) {
         scrolled.c->ScrollY = y;
         pn::LayoutContainer(*scrolled.c);
     }
+    // Each layout measured the texts near its own view; the rest is
+    // measured here, as the idle slices would, before they are compared.
+    pn::MeasureAllTexts(*fresh.c);
+    pn::MeasureAllTexts(*scrolled.c);
     int differ = -1;
     for (int i = 0; i < 120 && differ < 0; ++i)
         if (fresh.block(i).LayoutTop != scrolled.block(i).LayoutTop ||
@@ -274,6 +278,9 @@ TEST(refused_windows_leave_one_trace_line_and_a_working_container) {
     int realised = 0;
     for (int i = 0; i < box.c->BlockCount(); ++i) realised += box.hostOf(i) ? 1 : 0;
     ok(realised == 3 && box.textOf(0) && box.textOf(2), "%d blocks have windows, expected the first 3\n", realised);
+    // Both measured to the end, as their idle slices would.
+    pn::MeasureAllTexts(*reference.c);
+    pn::MeasureAllTexts(*box.c);
     ok(box.c->ContentHeight == reference.c->ContentHeight,
        "content height %d with refused windows, %d without\n", box.c->ContentHeight, reference.c->ContentHeight);
     for (int i = 0; i < 3; ++i) {

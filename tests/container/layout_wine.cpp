@@ -347,13 +347,19 @@ TEST(scrolling_keeps_every_rectangle) {
     }
     box.Load(blocks);
     if (!box.c) return;
+    // The layout measures the texts near the view; the rest is measured
+    // here, as the idle slices would, before the rectangles are compared.
     box.c->ScrollY = 900;
+    pn::LayoutContainer(*box.c);
+    pn::MeasureAllTexts(*box.c);
     pn::LayoutContainer(*box.c);
     std::vector<std::pair<int, int>> kept;
     for (const pn::BlockRecord& b : box.c->Blocks) kept.emplace_back(b.LayoutTop, b.LayoutHeight);
     const int content = box.c->ContentHeight;
 
     pn::ForgetTextMeasures(*box.c);
+    pn::LayoutContainer(*box.c);
+    pn::MeasureAllTexts(*box.c);
     pn::LayoutContainer(*box.c);
     int differ = -1;
     for (int i = 0; i < 40 && differ < 0; ++i)

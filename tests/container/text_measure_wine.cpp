@@ -126,7 +126,10 @@ std::vector<Expected> MeasureWithTextWindows(const std::vector<Fixture>& fixture
         if (!ok(text != nullptr, "%s: no text window at width %d\n", fixtures[i].name, textWidth)) continue;
         out.push_back({fixtures[i].name, textWidth, TextWindowHeight(text, textWidth)});
     }
+    // The layout measures what its view needs; the rest, as the idle slices
+    // would, here.
     pn::LayoutContainer(*box.c);
+    pn::MeasureAllTexts(*box.c);
     for (const Expected& e : out) {
         std::size_t i = 0;
         while (i < fixtures.size() && e.fixture != fixtures[i].name) ++i;
@@ -189,4 +192,49 @@ TEST(measurer_makes_its_window_once_and_takes_it_away) {
         ok(window != nullptr, "no message-only parent found\n");
     }
     ok(!IsWindow(window), "the measuring parent %p outlived its measurer\n", (void*)window);
+}
+
+namespace {
+
+int g_refusedTexts = 0;
+
+// A process that Windows refuses every rich-text window, the measurer's
+// and the blocks' own.
+HWND WINAPI RefuseRichEdit(DWORD ex, LPCWSTR cls, LPCWSTR title, DWORD style, int x, int y, int w, int h, HWND parent,
+                           HMENU menu, HINSTANCE instance, LPVOID param) {
+    if (!IS_INTRESOURCE(cls) && (lstrcmpiW(cls, L"RICHEDIT50W") == 0 || lstrcmpiW(cls, RICHEDIT_CLASSW) == 0)) {
+        ++g_refusedTexts;
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return nullptr;
+    }
+    return CreateWindowExW(ex, cls, title, style, x, y, w, h, parent, menu, instance, param);
+}
+
+}  // namespace
+
+TEST(refused_measuring_windows_lay_texts_out_without_text) {
+    pntest::ContainerBox box(300, 200, 0, 2, 4);
+    if (!box.c) return;
+    std::vector<pn::BlockRecord> blocks;
+    for (int i = 0; i < 30; ++i) blocks.push_back(pntest::TextBlock(pntest::Paragraphs(1 + i % 4)));
+    g_refusedTexts = 0;
+    pn::CreateBlockWindowFunction = RefuseRichEdit;
+    box.Load(blocks);
+    pn::MeasureAllTexts(*box.c);
+    pn::LayoutContainer(*box.c);
+    pn::CreateBlockWindowFunction = CreateWindowExW;
+
+    const bool measuringWindow = box.c->Measurer && box.c->Measurer->HasWindow();
+    ok(g_refusedTexts > 0 && !measuringWindow, "%d rich-text windows refused, measuring window %d\n", g_refusedTexts,
+       measuringWindow);
+    ok(box.c->MeasuredBlocks == 30, "%d of 30 blocks measured\n", box.c->MeasuredBlocks);
+    const int width = box.c->ClientWidth;
+    const int view = pn::VisibleViewHeight(*box.c);
+    for (int i = 0; i < 30; ++i) {
+        const pn::BlockRecord& b = box.block(i);
+        const int expected = pn::VerticalBlockBox(b, width, view, -1).Height;
+        ok(b.LayoutHeight == expected && box.c->LayoutMemos[static_cast<std::size_t>(i)].TextHeight == -1,
+           "block %d: %d high (text %d), a text block without a text window is %d\n", i, b.LayoutHeight,
+           box.c->LayoutMemos[static_cast<std::size_t>(i)].TextHeight, expected);
+    }
 }
