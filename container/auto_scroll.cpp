@@ -3,6 +3,7 @@
 #include "container/auto_scroll_hold.h"
 #include "container/auto_scroll_paint.h"
 #include "container/auto_scroll_step.h"
+#include "container/block_windows.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_position.h"
@@ -45,12 +46,6 @@ void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool h
     // A running scroll keeps its speed and flags.
     if (c.AutoScrolling) return;
     if (options.motion && !SystemShowsAnimations()) return;
-    // The loop wraps at the content's end and pauses at blocks anywhere:
-    // every text is measured first, and the bar shows the exact range.
-    if (!TextMeasuresComplete(c)) {
-        MeasureAllTexts(c);
-        LayoutContainer(c);
-    }
     c.AutoSpeed = speed;
     c.AutoAccum = 0;
     c.AutoLoop = loop;
@@ -104,6 +99,16 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     if (periods == 0) return move;
 
     const bool vertical = c.Orientation == 0;
+    // The texts ahead are measured as the scroll comes to them, not all at
+    // its start, which would hold the page for seconds with a long content.
+    // Measured beyond the view and the largest step, every block the step
+    // can pause at or pass is at its exact place, and the content's end,
+    // where a loop wraps, is exact by the time the view can reach it: until
+    // then the estimated rest keeps the end beyond the measured part.
+    if (vertical && !TextMeasuresComplete(c)) {
+        const std::int64_t stepBound = std::int64_t{periods} * (c.AutoSpeed / 10 + 1);
+        MeasureTextsThrough(c, std::int64_t{c.ScrollY} + c.ClientHeight + RealisationMargin(c) + stepBound);
+    }
     AutoScrollState s;
     s.scrolling = c.AutoScrolling;
     s.loop = c.AutoLoop;

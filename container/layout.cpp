@@ -165,10 +165,6 @@ void PlaceRealisedBlocks(ContainerInstance& c) {
     }
 }
 
-// Beyond the end of any content: a layout measuring this far measures
-// every text.
-constexpr std::int64_t kEverything = std::int64_t{1} << 50;
-
 // The measuring timer's period and the measuring one slice may do.
 constexpr UINT kMeasureSliceDelayMs = 10;
 constexpr double kMeasureSliceBudgetMs = 4.0;
@@ -323,10 +319,8 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
     const int v = h - (hbar ? Thickness(c, SM_CYHSCROLL) : 0);
     c.MeasureWidth = w;
     c.MeasureViewHeight = v;
-    // The automatic scroll wraps at the content's end and pauses at blocks
-    // anywhere: it needs every height.
-    PlaceColumn(c, c.AutoScrolling ? kEverything
-                                   : std::int64_t{c.ScrollY} + h + RealisationMargin(c));
+    // The automatic scroll measures ahead of itself on every tick.
+    PlaceColumn(c, std::int64_t{c.ScrollY} + h + RealisationMargin(c));
     if (ColumnComplete(c))
         StopMeasuring(c);
     else

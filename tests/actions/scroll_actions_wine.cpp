@@ -1,6 +1,7 @@
 // Reading and setting scroll positions and moving block by block, through
 // _nbExecAction: keywords, clamps, page steps, the tolerance of navigation,
 // its wrap rules and the horizontal container without a horizontal bar.
+#include "container/layout.h"
 #include "tests/actions/action_fixture.h"
 
 #include <string>
@@ -369,4 +370,54 @@ TEST(lazy_measuring_gives_the_exact_figures) {
                 b.LayoutTop, b.LayoutHeight))
             break;
     }
+}
+
+// The automatic scroll starts on a container that is still measuring
+// without measuring it all first, and a pause beyond the part the load
+// measured stops at the block's exact place.
+TEST(automatic_scroll_measures_ahead_of_itself) {
+    Page p;
+    if (!p.ready) return;
+    p.h.AddRectangle("Lazy", 10, 10, 300, 300);
+    p.h.AddRectangle("Full", 320, 10, 300, 300);
+    const std::string content = actiontest::ContentParameter(ManyTextBlocks());
+    for (const char* rect : {"Full", "Lazy"}) {
+        p.Exec(pn::kCreateContainer, {rect, "Vertical", "Vertical", "0", "4"});
+        p.Exec(pn::kEditBlocks, {rect, content});
+    }
+    pn::ContainerInstance* full = Record(p.h.Object("Full"));
+    pn::ContainerInstance* lazy = Record(p.h.Object("Lazy"));
+    if (!ok(full && lazy, "no containers")) return;
+    p.Exec(pn::kSetScrollPos, {"Full", "bottom", ""});
+    if (!ok(Measured(full), "bottom left %d of %d blocks unmeasured", full->BlockCount() - full->MeasuredBlocks,
+            full->BlockCount()))
+        return;
+    // B60 lies beyond what the load measured, so its place there is only an
+    // estimate until the scroll comes near it.
+    const int target = full->Blocks[60].LayoutTop;
+    ok(lazy->MeasuredExtent < target, "the load measured through %lld, beyond B60 at %d",
+       static_cast<long long>(lazy->MeasuredExtent), target);
+    p.Exec(pn::kAutoScrollPause, {"Lazy", "B60", "5000"});
+    ok(p.Exec(pn::kAutoScroll, {"Lazy", "7", "Down", "1", "0"}) == 1, "pnAutoScroll returned 0");
+    ok(!Measured(lazy), "the start measured all %d blocks", lazy->BlockCount());
+    // At 7 pixels a tick the scroll reaches B60 after about five seconds.
+    // The idle slices would measure far ahead of it in that time; they are
+    // held back, so that only the scroll itself measures what it comes to.
+    const DWORD start = GetTickCount();
+    MSG m;
+    while (!lazy->Pausing && GetTickCount() - start < 20000) {
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        if (m.message == WM_TIMER && m.hwnd == lazy->ScrollHostWnd && m.wParam == pn::kMeasureTimerId) continue;
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    ok(lazy->Pausing, "no pause; at %d", lazy->ScrollY);
+    ok(lazy->ScrollY == target, "paused at %d, B60 is at %d", lazy->ScrollY, target);
+    ok(lazy->MeasuredExtent > lazy->ScrollY + lazy->ClientHeight || Measured(lazy),
+       "the view at %d+%d reaches beyond the measured part (%lld)", lazy->ScrollY, lazy->ClientHeight,
+       static_cast<long long>(lazy->MeasuredExtent));
+    p.Exec(pn::kAutoScrollStop, {"Lazy"});
 }
