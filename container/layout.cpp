@@ -509,7 +509,15 @@ void MeasureTextSlice(ContainerInstance& c) {
     // The view lies in the measured part and stays where it is; only the
     // bar learns the new content height.
     if (c.Orientation != 1 && WantsVerticalBar(c)) SetVerticalBar(c, c.MeasureViewHeight);
-    if (ColumnComplete(c) || c.LayoutMemos.size() != c.Blocks.size()) StopMeasuring(c);
+    if (ColumnComplete(c) || c.LayoutMemos.size() != c.Blocks.size()) {
+        StopMeasuring(c);
+    } else if (c.MeasurePending) {
+        // The next slice is due a whole period after this one ended, not
+        // after it began: a slice that took the period (a slow text, a busy
+        // machine) would otherwise find the next one due at once, and the
+        // host's loop would never see its queue empty while texts remain.
+        SetTimer(c.ScrollHostWnd, kMeasureTimerId, kMeasureSliceDelayMs, nullptr);
+    }
 }
 
 void PlaceBlockWindows(ContainerInstance& c, int index) {
