@@ -161,6 +161,7 @@ void EndAutoScroll(ContainerInstance& c) {
 void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {
     try {
         bool any = false;
+        bool painted = false;
         const std::vector<ContainerInstance*>& slots = RegistrySlots();
         // By index, reading the table afresh each time: ending a scroll runs
         // the layout, which sends messages to the container's windows.
@@ -170,11 +171,15 @@ void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {
             const AutoScrollMove move = AutoScrollStep(*c);
             if (c->AutoScrolling) {
                 any = true;
-                if (move.dx != 0 || move.dy != 0) ShowAutoScrollMove(*c);
+                if (move.dx != 0 || move.dy != 0) {
+                    ShowAutoScrollMove(*c);
+                    painted = true;
+                }
             } else {
                 EndAutoScroll(*c);
             }
         }
+        if (painted) FinishTickPaints();
         if (!any) StopAutoScrollTimer();
     } catch (...) {
         // Nothing may cross into the host's message loop; the next tick

@@ -180,6 +180,18 @@ void ShowAutoScrollMove(ContainerInstance& c) {
     UpdateWindow(wnd);
 }
 
+void FinishTickPaints() {
+    // Asking for the queue's state lets the window system count the thread
+    // as idle. Wine pushes a thread's painted pixels to the display when it
+    // waits for messages, and at every EndPaint of a thread that has not
+    // waited for 50 ms; once a tick ran late the next timer message is
+    // always waiting, and each of the tick's paints would push every window
+    // of the process, which keeps the ticks late. Windows composes on its
+    // own and only answers. QS_TIMER names no input or paint, so nothing is
+    // dispatched here; the timer's own message is dispatched as before.
+    GetQueueStatus(QS_TIMER);
+}
+
 void RepaintWholeView(ContainerInstance& c) {
     if (!IsContainerAlive(c)) return;
     PlaceBlocksNearView(c, false);

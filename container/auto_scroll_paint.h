@@ -28,6 +28,10 @@ void RepaintWholeView(ContainerInstance& c);
 // the caller repaints the whole view.
 void PlaceBlocksNearView(ContainerInstance& c, bool redraw);
 
+// Ends a tick that painted: the paints of every container go to the screen
+// together, once per tick rather than once per window.
+void FinishTickPaints();
+
 // The scroll host's WM_PAINT while the container scrolls by itself.
 LRESULT PaintWhileAutoScrolling(ContainerInstance& c, HWND wnd);
 

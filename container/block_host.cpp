@@ -210,7 +210,30 @@ LRESULT OnBlockScroll(HWND wnd, const BlockRecord& b, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
+// The messages this procedure answers itself. Looking the records up is a
+// round trip to the window server per property, and a block that a scroll
+// carries gets three position messages the default procedure answers anyway.
+bool AnswersItself(UINT msg) {
+    switch (msg) {
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+    case WM_ERASEBKGND:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_SETCURSOR:
+    case WM_NOTIFY:
+    case WM_VSCROLL:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_GETOBJECT:
+    case BlockActivateMessage:
+    case PictureCheckedMessage: return true;
+    default: return false;
+    }
+}
+
 LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!AnswersItself(msg)) return DefWindowProcW(wnd, msg, wp, lp);
     ContainerInstance* c = ContainerOf(wnd);
     BlockRecord* b = BlockOf(wnd);
     if (!c || !b) return DefWindowProcW(wnd, msg, wp, lp);
