@@ -207,7 +207,13 @@ void RealiseMarginSlice(ContainerInstance& c) {
         }
         if (!Realise(c, i)) stop = true;
     });
-    if (!more) StopMarginWork(c);
+    if (!more) {
+        StopMarginWork(c);
+    } else if (c.RealisePending) {
+        // Due a whole period after this slice ended, so that the host's loop
+        // sees its queue empty between slices however long one took.
+        SetTimer(c.ScrollHostWnd, kRealiseTimerId, kSliceDelayMs, nullptr);
+    }
 }
 
 }  // namespace pn
