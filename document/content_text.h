@@ -24,7 +24,9 @@ std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName
                            std::wstring_view defaultText);
 
 std::wstring EncodeContentParameter(std::wstring_view text);
-std::wstring DecodeContentParameter(std::wstring_view parameter);
+// Takes the parameter by value: a caller that gives its copy up has it
+// decoded where it stands, without a second copy of the text.
+std::wstring DecodeContentParameter(std::wstring parameter);
 
 // What content loading does before parsing: "~n" or "~N", CR LF and lone CR
 // all become LF.
