@@ -18,6 +18,10 @@ BlockArray ParseContentText(std::wstring_view text);
 // The same, but a text too large to hold throws std::bad_alloc instead of
 // giving no blocks, so that content loading can tell the two apart.
 BlockArray ReadContentBlocks(std::wstring_view text);
+// ReadContentBlocks for a text that holds no CR and no "~n", as content
+// loading makes sure (see NormalizeContentLineEnds): it reads the text once
+// without looking for line ends to normalise.
+BlockArray ReadNormalContentBlocks(std::wstring_view text);
 
 int CountBlockSections(std::wstring_view text);
 std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,
