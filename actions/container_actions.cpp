@@ -41,16 +41,17 @@ bool KeepScrollInRange(ContainerInstance& c) {
 }
 
 // The content parameter decoded and prepared; false, with one trace line,
-// when the process cannot hold it. The parameter's own copies are let go
-// as soon as the next one is made, so that the peak is as low as it can be.
+// when the process cannot hold it. The parameter is widened once and decoded
+// in that same copy, so that the peak is as low as it can be.
 bool PrepareEditedContent(ParamArray params, PreparedContent& content) {
     std::size_t characters = 0;
     try {
         std::wstring decoded;
         {
-            const std::wstring parameter = ParamText(params, 1);
+            std::wstring parameter = ParamText(params, 1);
             characters = parameter.size();
-            decoded = DecodeContentParameter(parameter);
+            // Decoded where it stands: the parameter's copy becomes the text.
+            decoded = DecodeContentParameter(std::move(parameter));
         }
         content = PrepareContent(std::move(decoded));
         return true;

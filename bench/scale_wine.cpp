@@ -25,12 +25,14 @@
 //
 //   bench_scale_wine.exe [--max N] [--sizes 10,100,...] [--timeout SECONDS] [--richedit-max N]
 #include "container/container_instance.h"
+#include "container/content_loading.h"
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "container/text_measure.h"
 #include "container/text_windows.h"
 #include "demo/stand_in_host.h"
+#include "document/ansi_text.h"
 #include "document/content_text.h"
 #include "document/rtf_stream.h"
 #include "editors/editor_values.h"
@@ -253,10 +255,18 @@ Figures RunBlocks(int count, DWORD limitMs) {
     double rtfBytes = 0;
     for (const std::wstring& p : paragraphs) rtfBytes += static_cast<double>(p.size());
     f["rtf_bytes"] = paragraphs.empty() ? 0 : rtfBytes / static_cast<double>(paragraphs.size());
-    const std::string content = Narrow(pn::EncodeContentParameter(ContentText(paragraphs)));
-    // The paragraphs are in the parameter now; at 100,000 blocks their
-    // 200 MB would be missed by the load in a 32-bit process.
-    std::vector<std::wstring>().swap(paragraphs);
+    // The host's parameter cells exist before it runs the action, so they are
+    // made before the clock starts; the bench's own copy goes once the cell
+    // has it (at 100,000 blocks each copy is over 100 MB of a 32-bit process).
+    host::ParamBlock params;
+    params.Set(0, "Story");
+    {
+        const std::string content = Narrow(pn::EncodeContentParameter(ContentText(paragraphs)));
+        // The paragraphs are in the parameter now; at 100,000 blocks their
+        // 200 MB would be missed by the load.
+        std::vector<std::wstring>().swap(paragraphs);
+        params.Set(1, content);
+    }
 
     host::StandInHost h;
     if (!host::StartHost(h)) return f;
@@ -267,7 +277,7 @@ Figures RunBlocks(int count, DWORD limitMs) {
 
     const unsigned long long before = PrivateBytes();
     const LARGE_INTEGER t0 = Now();
-    h.Exec(pn::kEditBlocks, {"Story", content});
+    h.Exec(pn::kEditBlocks, params);
     PumpUntilPainted();
     f["first_paint_ms"] = Ms(t0, Now());
     auto* c = rect ? static_cast<pn::ContainerInstance*>(GetPropW(rect, L"PN_INST")) : nullptr;
@@ -286,10 +296,7 @@ Figures RunBlocks(int count, DWORD limitMs) {
         // into UTF-16, decoded and parsed, as pnEditBlocks does. Timed after
         // the bytes are counted, which its memory would otherwise go into.
         const LARGE_INTEGER p0 = Now();
-        const int n = MultiByteToWideChar(CP_ACP, 0, content.data(), static_cast<int>(content.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-        if (n > 0) MultiByteToWideChar(CP_ACP, 0, content.data(), static_cast<int>(content.size()), &wide[0], n);
-        const pn::BlockArray parsed = pn::ParseContentText(pn::DecodeContentParameter(wide));
+        const pn::PreparedContent parsed = pn::PrepareContent(pn::DecodeContentParameter(pn::FromAnsi(params.cell(1))));
         f["parse_ms"] = Ms(p0, Now());
     }
 
@@ -570,11 +577,13 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                 "the blocks measured when the view had painted; parse ms: of the paint time, what\n"
                 "reading the parameter into blocks takes (timed alone); KB/block "
                 "once everything is measured;\n"
+                "peak MB: the most the child process held (sampled every 200 ms);\n"
                 "wheel and pagedown after that.\n\n",
                 kRectWidth, kRectHeight, kRepeats);
-    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %9s %12s %9s %9s\n", "blocks", "RTF B",
+    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %9s %12s %9s %9s %8s\n", "blocks", "RTF B",
                 "load ms", "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
-                "RE wheel", "RE pagedown", "margin ms", "page mrg", "paint ms", "measured ms", "at paint", "parse ms");
+                "RE wheel", "RE pagedown", "margin ms", "page mrg", "paint ms", "measured ms", "at paint", "parse ms",
+                "peak MB");
     std::fflush(stdout);
     for (int n : kept) {
         const ChildResult blocks = RunInChild("blocks", n, timeoutSeconds);
@@ -605,7 +614,7 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                 std::printf(" %12s", "not done");
             else
                 std::printf(" %12.1f", Get(b, "measured_ms"));
-            std::printf(" %9.0f %9.1f", Get(b, "measured_at_paint"), Get(b, "parse_ms"));
+            std::printf(" %9.0f %9.1f %8.0f", Get(b, "measured_at_paint"), Get(b, "parse_ms"), blocks.peakMb);
         }
         std::printf("\n");
         if (blocks.failure.empty() && Get(b, "blocks") != n)

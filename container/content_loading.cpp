@@ -14,10 +14,11 @@ PreparedContent PrepareContent(std::wstring text) {
     if (!text.empty()) {
         // A text of hundreds of megabytes is copied only when its line ends
         // need it: the copy alone could be what the address space lacks.
+        // Either way the text read has no CR and no "~n" left.
         if (ContentLineEndsNormal(text)) {
-            prepared.Blocks = ReadContentBlocks(text);
+            prepared.Blocks = ReadNormalContentBlocks(text);
         } else {
-            prepared.Blocks = ReadContentBlocks(NormalizeContentLineEnds(text));
+            prepared.Blocks = ReadNormalContentBlocks(NormalizeContentLineEnds(text));
         }
         prepared.Memos.resize(prepared.Blocks.size());
     }

@@ -17,10 +17,13 @@ std::string ToAnsi(std::wstring_view text) {
 std::wstring FromAnsi(std::string_view text) {
     if (text.empty()) return {};
     const int bytes = static_cast<int>(text.size());
-    const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, nullptr, 0);
+    // No code page gives more UTF-16 units than it has bytes, so one call
+    // into a buffer of that size converts a large text in one pass instead
+    // of two (the first only to learn the size).
+    std::wstring out(text.size(), L'\0');
+    const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, out.data(), bytes);
     if (wide <= 0) return {};
-    std::wstring out(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, out.data(), wide);
+    out.resize(static_cast<std::size_t>(wide));
     return out;
 }
 

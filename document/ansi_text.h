@@ -8,8 +8,7 @@
 
 namespace pn {
 
-// Each asks for the converted size first; a text that cannot be converted
-// gives the empty text.
+// A text that cannot be converted gives the empty text.
 std::string ToAnsi(std::wstring_view text);
 std::wstring FromAnsi(std::string_view text);
 std::wstring FromAnsi(const char* text);  // null gives the empty text

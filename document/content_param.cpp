@@ -2,6 +2,8 @@
 
 #include "document/content_scan.h"
 
+#include <string>
+
 namespace pn {
 namespace {
 
@@ -27,25 +29,53 @@ std::size_t FindRtfKey(std::wstring_view t) {
     return std::wstring_view::npos;
 }
 
-void AppendDecodedLines(std::wstring& out, std::wstring_view part) {
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        if (IsTildeN(part, i, true)) {
-            out.push_back(L'\n');
-            ++i;
-        } else {
-            out.push_back(part[i]);
-        }
+// The decoded text is written over the parameter it is read from: no step
+// writes more characters than it has read, so the writing end never passes
+// the reading end, and a text of hundreds of megabytes needs no second copy.
+class DecodedWriter {
+public:
+    explicit DecodedWriter(wchar_t* out) : out_(out) {}
+    void Append(const wchar_t* from, std::size_t count) {
+        // Until the first "~n" has been dropped, the text already stands
+        // where it belongs.
+        if (from != out_ + size_) std::char_traits<wchar_t>::move(out_ + size_, from, count);
+        size_ += count;
     }
+    void Put(wchar_t c) { out_[size_++] = c; }
+    std::size_t size() const { return size_; }
+
+private:
+    wchar_t* out_;
+    std::size_t size_ = 0;
+};
+
+// Every "~n" or "~N" becomes a line end.
+void AppendDecodedLines(DecodedWriter& out, std::wstring_view part) {
+    std::size_t start = 0;
+    for (std::size_t pos = part.find(L'~'); pos != std::wstring_view::npos; pos = part.find(L'~', pos + 1)) {
+        if (!IsTildeN(part, pos, true)) continue;
+        out.Append(part.data() + start, pos - start);
+        out.Put(L'\n');
+        start = pos + 2;
+        ++pos;
+    }
+    out.Append(part.data() + start, part.size() - start);
 }
 
-// Where the RTF value that starts `r` ("RTF=...") ends: at the first exact
-// "~n" followed by nothing, by "~" or by "<". A "~n" followed by anything else
-// was typed inside the rich text.
-std::size_t RtfValueEnd(std::wstring_view r) {
+// Appends the RTF value that starts `r` ("RTF=...") and returns where it
+// ends: at the first exact "~n" followed by nothing, by "~" or by "<". A
+// "~n" followed by anything else was typed inside the rich text and reads
+// back as a space.
+std::size_t AppendRtfValue(DecodedWriter& out, std::wstring_view r) {
+    std::size_t start = 0;
     for (std::size_t pos = r.find(L"~n", kRtfKey.size()); pos != std::wstring_view::npos;
          pos = r.find(L"~n", pos + 2)) {
+        out.Append(r.data() + start, pos - start);
         if (pos + 2 >= r.size() || r[pos + 2] == L'~' || r[pos + 2] == L'<') return pos;
+        out.Put(L' ');
+        start = pos + 2;
     }
+    out.Append(r.data() + start, r.size() - start);
     return r.size();
 }
 
@@ -53,9 +83,8 @@ std::size_t RtfValueEnd(std::wstring_view r) {
 
 std::wstring EncodeContentParameter(std::wstring_view text) { return ReplaceAll(text, L"\n", L"~n"); }
 
-std::wstring DecodeContentParameter(std::wstring_view parameter) {
-    std::wstring out;
-    out.reserve(parameter.size());
+std::wstring DecodeContentParameter(std::wstring parameter) {
+    DecodedWriter out(parameter.data());
     std::wstring_view rest = parameter;
     while (!rest.empty()) {
         const std::size_t at = FindRtfKey(rest);
@@ -65,19 +94,27 @@ std::wstring DecodeContentParameter(std::wstring_view parameter) {
         }
         AppendDecodedLines(out, rest.substr(0, at));
         const std::wstring_view r = rest.substr(at);
-        const std::size_t end = RtfValueEnd(r);
-        // A "~n" typed inside the rich text reads back as a space.
-        out.append(ReplaceAll(r.substr(0, end), L"~n", L" "));
-        out.push_back(L'\n');
-        rest = end + 2 >= r.size() ? std::wstring_view() : r.substr(end + 2);
+        const std::size_t end = AppendRtfValue(out, r);
+        if (end == r.size()) {
+            // A value that runs to the end of the text has no "~n" for its
+            // line end to take the place of: that one character is added.
+            parameter.resize(out.size());
+            parameter.push_back(L'\n');
+            return parameter;
+        }
+        out.Put(L'\n');
+        rest = r.substr(end + 2);
     }
-    return out;
+    parameter.resize(out.size());
+    return parameter;
 }
 
 bool ContentLineEndsNormal(std::wstring_view text) {
-    if (text.find(L'\r') != std::wstring_view::npos) return false;
-    for (std::size_t pos = text.find(L'~'); pos != std::wstring_view::npos; pos = text.find(L'~', pos + 1))
-        if (IsTildeN(text, pos, true)) return false;
+    // One pass for both marks: the text may be hundreds of megabytes.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || (c == L'~' && IsTildeN(text, i, true))) return false;
+    }
     return true;
 }
 

@@ -13,6 +13,38 @@ namespace {
 
 constexpr std::wstring_view kHeader = L"<Meta>\nVersion=2\n\n";
 constexpr std::wstring_view kBlockPrefix = L"<Block";
+constexpr std::wstring_view kDefaultRtf = L"{\\rtf1\\ansi }";
+
+std::wstring DefaultBlockName(int index) { return L"Block" + ToDecimal(index); }
+
+// Every persistent field at its default but the two texts, which stay empty.
+BlockRecord NumericDefaults() {
+    BlockRecord b;
+    b.Type = 0;
+    b.Kind = 0;
+    b.ImgLayout = 0;
+    b.ImgOpacity = 255;
+    b.ImgHideSB = 0;
+    b.Selectable = 0;
+    b.BgImgLayout = 2;
+    b.BgImgOpacity = 255;
+    b.Columns = 1;
+    b.ColGap = 16;
+    b.MinHeight = 20;
+    b.BlockSize = 0;
+    b.Shadow = 0;
+    b.BorderW = 0;
+    b.Bg = 0xFFFFFF;
+    b.BgTransparent = 0;
+    b.Border = 0xCCCCCC;
+    b.Pad[0] = 10;
+    b.Pad[1] = 8;
+    b.Pad[2] = 10;
+    b.Pad[3] = 8;
+    b.Margin[0] = 0;
+    b.Margin[1] = 8;
+    return b;
+}
 
 // The keys of a block section, in the order the writer emits them.
 enum Key {
@@ -28,7 +60,10 @@ constexpr std::wstring_view kKeyNames[kKeyCount] = {
     L"Bg",         L"BgTransparent", L"Border",   L"Pad",       L"Margin",        L"RTF",
 };
 
-int KeyIndex(std::wstring_view name) {
+int KeyIndex(std::wstring_view name, int guess) {
+    // The writer emits the keys in table order, so the key after the last
+    // one found is nearly always the next.
+    if (guess >= 0 && guess < kKeyCount && kKeyNames[guess] == name) return guess;
     // Most lines are keys of the table: the length and the first letter
     // leave one or two candidates to compare.
     if (name.size() < 2 || name.size() > 13) return -1;
@@ -203,21 +238,30 @@ BlockArray ReadBlocks(std::wstring_view t, bool stopAtLineEnds, bool* stopped) {
     const std::size_t largestNumber = t.size() / 8;
 
     std::size_t current = kNone;
+    long currentNumber = 0;
     bool found[kKeyCount] = {};
+    int nextKey = 0;
     std::wstring_view headerRest;
     auto take = [&](std::wstring_view line) {
         const std::size_t eq = line.find(L'=');
         if (eq == std::wstring_view::npos) return;
-        const int key = KeyIndex(line.substr(0, eq));
+        const int key = KeyIndex(line.substr(0, eq), nextKey);
         if (key < 0 || found[key]) return;
         found[key] = true;
+        nextKey = key + 1;
         ApplyField(records[current], key, TrimSpaces(line.substr(eq + 1)));
     };
+    // The text defaults are set only for keys the section lacks: a name and
+    // a rich text made first would be thrown away by nearly every block.
+    const BlockRecord numbersOnly = NumericDefaults();
     auto finishSection = [&] {
         if (current == kNone) return;
         const std::size_t lead = headerRest.find_first_not_of(L' ');
         if (lead != std::wstring_view::npos) take(headerRest.substr(lead));
-        ApplyClamps(records[current]);
+        BlockRecord& b = records[current];
+        if (!found[kName]) b.Name = DefaultBlockName(static_cast<int>(currentNumber));
+        if (!found[kRTF]) b.RTF = kDefaultRtf;
+        ApplyClamps(b);
         current = kNone;
     };
 
@@ -238,9 +282,11 @@ BlockArray ReadBlocks(std::wstring_view t, bool stopAtLineEnds, bool* stopped) {
                 if (slotOf.size() <= n) slotOf.resize(n + 1, kNone);
                 if (slotOf[n] == kNone) {  // the first header of a number wins
                     slotOf[n] = records.size();
-                    records.push_back(DefaultBlock(static_cast<int>(number)));
+                    records.push_back(numbersOnly);
                     current = slotOf[n];
+                    currentNumber = number;
                     std::fill(std::begin(found), std::end(found), false);
+                    nextKey = 0;
                     headerRest = t.substr(headerEnd, end - headerEnd);
                 }
             }
@@ -254,6 +300,14 @@ BlockArray ReadBlocks(std::wstring_view t, bool stopAtLineEnds, bool* stopped) {
 
     std::size_t count = 0;
     while (count < slotOf.size() && slotOf[count] != kNone) ++count;
+    // Sections written by the serializer come in number order: the records
+    // are then the blocks already, and no second array is made.
+    bool inOrder = true;
+    for (std::size_t i = 0; i < count && inOrder; ++i) inOrder = slotOf[i] == i;
+    if (inOrder) {
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(count), records.end());
+        return records;
+    }
     BlockArray blocks;
     blocks.reserve(count);
     for (std::size_t i = 0; i < count; ++i) blocks.push_back(std::move(records[slotOf[i]]));
@@ -319,32 +373,9 @@ void AppendNumbers(std::wstring& out, std::wstring_view key, const std::int32_t*
 }  // namespace
 
 BlockRecord DefaultBlock(int index) {
-    BlockRecord b;
-    b.Name = L"Block" + ToDecimal(index);
-    b.Type = 0;
-    b.Kind = 0;
-    b.ImgLayout = 0;
-    b.ImgOpacity = 255;
-    b.ImgHideSB = 0;
-    b.Selectable = 0;
-    b.BgImgLayout = 2;
-    b.BgImgOpacity = 255;
-    b.Columns = 1;
-    b.ColGap = 16;
-    b.MinHeight = 20;
-    b.BlockSize = 0;
-    b.Shadow = 0;
-    b.BorderW = 0;
-    b.Bg = 0xFFFFFF;
-    b.BgTransparent = 0;
-    b.Border = 0xCCCCCC;
-    b.Pad[0] = 10;
-    b.Pad[1] = 8;
-    b.Pad[2] = 10;
-    b.Pad[3] = 8;
-    b.Margin[0] = 0;
-    b.Margin[1] = 8;
-    b.RTF = L"{\\rtf1\\ansi }";
+    BlockRecord b = NumericDefaults();
+    b.Name = DefaultBlockName(index);
+    b.RTF = kDefaultRtf;
     return b;
 }
 
@@ -402,6 +433,11 @@ BlockArray ReadContentBlocks(std::wstring_view text) {
     BlockArray().swap(blocks);
     const std::wstring normalized = NormalizeForReading(text);
     return ReadBlocks(normalized, false, &stopped);
+}
+
+BlockArray ReadNormalContentBlocks(std::wstring_view text) {
+    bool stopped = false;
+    return ReadBlocks(text, false, &stopped);
 }
 
 BlockArray ParseContentText(std::wstring_view text) {

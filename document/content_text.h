@@ -18,13 +18,19 @@ BlockArray ParseContentText(std::wstring_view text);
 // The same, but a text too large to hold throws std::bad_alloc instead of
 // giving no blocks, so that content loading can tell the two apart.
 BlockArray ReadContentBlocks(std::wstring_view text);
+// ReadContentBlocks for a text that holds no CR and no "~n", as content
+// loading makes sure (see NormalizeContentLineEnds): it reads the text once
+// without looking for line ends to normalise.
+BlockArray ReadNormalContentBlocks(std::wstring_view text);
 
 int CountBlockSections(std::wstring_view text);
 std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,
                            std::wstring_view defaultText);
 
 std::wstring EncodeContentParameter(std::wstring_view text);
-std::wstring DecodeContentParameter(std::wstring_view parameter);
+// Takes the parameter by value: a caller that gives its copy up has it
+// decoded where it stands, without a second copy of the text.
+std::wstring DecodeContentParameter(std::wstring parameter);
 
 // What content loading does before parsing: "~n" or "~N", CR LF and lone CR
 // all become LF.

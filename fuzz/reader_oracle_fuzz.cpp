@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     pnfuzz::ExpectSameBlocks("ParseContentText differs from the literal reader", text, pnlit::ParseContentText(text),
                              pn::ParseContentText(text));
+    // What content loading reads: the normalised text, without the reader's
+    // own look for line ends.
+    const std::wstring loaded = pn::NormalizeContentLineEnds(text);
+    pnfuzz::ExpectSameBlocks("reading a normalised text differs from the literal reader", loaded,
+                             pnlit::ParseContentText(loaded), pn::ReadNormalContentBlocks(loaded));
 
     for (const wchar_t* section : kSections) {
         for (const wchar_t* key : kKeys) {

@@ -21,6 +21,8 @@ TEST(decoding_rules) {
         {"rich text ends before the next header", L"RTF={a}~n<Block1>~nName=B", L"RTF={a}\n<Block1>\nName=B"},
         {"last rich text without ~n", L"<Block0>~nRTF={\\rtf1 end}", L"<Block0>\nRTF={\\rtf1 end}\n"},
         {"rich text ending in one ~n", L"RTF={a}~n", L"RTF={a}\n"},
+        // Decoded over its own copy: the one case whose text grows.
+        {"nothing but rich text", L"RTF={a}", L"RTF={a}\n"},
         {"empty rich text", L"RTF=~n~n<Block1>~nRTF=x~n~n", L"RTF=\n\n<Block1>\nRTF=x\n\n"},
         {"two blocks", L"<Block0>~nName=A~nRTF={a~nb}~n~n<Block1>~nName=B~nRTF={c}~n~n",
          L"<Block0>\nName=A\nRTF={a b}\n\n<Block1>\nName=B\nRTF={c}\n\n"},
