@@ -38,6 +38,7 @@
 #include "editors/editor_values.h"
 #include "host/action_table.h"
 #include "host/module_state.h"
+#include "tests/support/long_run.h"
 
 #include <psapi.h>
 #include <richedit.h>
@@ -52,41 +53,19 @@
 
 namespace {
 
+using pntest::CountDescendants;
+using pntest::EditorParagraphs;
+using pntest::Median;
+using pntest::Ms;
+using pntest::Now;
+using pntest::PrivateBytes;
+using pntest::SendWheelNotch;
+using pntest::Widen;
+
 constexpr int kRectWidth = 420;
 constexpr int kRectHeight = 500;
 constexpr int kMeasureParagraphs = 1000;
 constexpr unsigned long long kAddressLimit = 2ull << 30;  // what a 32-bit host has
-
-double Ms(LARGE_INTEGER a, LARGE_INTEGER b) {
-    static LARGE_INTEGER f{};
-    if (!f.QuadPart) QueryPerformanceFrequency(&f);
-    return static_cast<double>(b.QuadPart - a.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
-
-// Committed private memory. Wine leaves PrivateUsage at 0 (it reports swap
-// there), so it is then summed from the address space.
-unsigned long long PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX pmc{};
-    pmc.cb = sizeof pmc;
-    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc) &&
-        pmc.PrivateUsage > 0)
-        return pmc.PrivateUsage;
-    unsigned long long total = 0;
-    MEMORY_BASIC_INFORMATION mbi{};
-    for (const char* at = nullptr; VirtualQuery(at, &mbi, sizeof mbi) == sizeof mbi;) {
-        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE) total += mbi.RegionSize;
-        const char* next = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return total;
-}
 
 // What the child holds, for the guard: the larger of its private and its
 // resident bytes (Wine reports the resident ones).
@@ -145,64 +124,11 @@ double WaitForMargin(const pn::ContainerInstance* c) {
 
 // --- The paragraphs -------------------------------------------------------
 
-const char* const kWords[] = {
-    "the",      "container", "scrolls",  "smoothly", "through", "every",   "block",    "of",      "rich",
-    "text",     "and",       "pictures", "while",    "authors", "arrange", "chapters", "notes",   "with",
-    "headings", "quotes",    "lists",    "tables",   "colour",  "fonts",   "margins",  "a",       "reader",
-    "turns",    "pages",     "gently",   "towards",  "morning", "evening", "harbour",  "library", "window"};
-
-std::string Words(unsigned& seed, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        if (i) out += ' ';
-        out += kWords[(seed >> 16) % (sizeof kWords / sizeof kWords[0])];
-    }
-    return out;
-}
-
-// A formatted paragraph as an author makes it: three fonts, a colour table,
-// bold, italic and coloured runs, a size change.
-std::string SourceRtf(int index) {
-    unsigned seed = static_cast<unsigned>(index) * 2654435761u + 7u;
-    std::string rtf =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}"
-        "{\\f2\\fmodern\\fcharset0 Courier New;}}{\\colortbl ;\\red192\\green0\\blue0;\\red0\\green77\\blue187;"
-        "\\red0\\green128\\blue0;}\\pard\\sa120\\f0\\fs20 ";
-    rtf += "\\b Paragraph " + std::to_string(index) + ".\\b0  " + Words(seed, 14) + " \\i " + Words(seed, 6) +
-           "\\i0  " + Words(seed, 12) + " \\cf1 " + Words(seed, 5) + "\\cf0  \\f1\\fs24 " + Words(seed, 12) +
-           "\\f0\\fs20  \\cf2\\b " + Words(seed, 4) + "\\b0\\cf0  " + Words(seed, 14) + " \\f2 " + Words(seed, 3) +
-           "\\f0  \\i\\cf3 " + Words(seed, 6) + "\\cf0\\i0  " + Words(seed, 12) + ".\\par}";
-    return rtf;
-}
-
-std::wstring Widen(const std::string& s) {
-    std::wstring out;
-    for (char ch : s) out += static_cast<wchar_t>(static_cast<unsigned char>(ch));
-    return out;
-}
-
 std::string Narrow(const std::wstring& s) {
     const int n = WideCharToMultiByte(CP_ACP, 0, s.c_str(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
     if (n <= 0) return std::string();
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_ACP, 0, s.c_str(), static_cast<int>(s.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
-
-// The paragraphs as the block editor stores them: what the RichEdit control
-// streams out after the author's formatting, put on one line.
-std::vector<std::wstring> EditorParagraphs(int count) {
-    std::vector<std::wstring> out;
-    pn::EnsureRichEditLoaded();
-    HWND edit = CreateWindowExW(0, L"RICHEDIT50W", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300, nullptr, nullptr,
-                                nullptr, nullptr);
-    if (!edit) return out;
-    for (int i = 0; i < count; ++i) {
-        pn::StreamRtfIn(edit, Widen(SourceRtf(i)));
-        out.push_back(pn::RtfOnOneLine(pn::StreamRtfOut(edit)));
-    }
-    DestroyWindow(edit);
     return out;
 }
 
@@ -221,33 +147,7 @@ std::wstring ContentText(const std::vector<std::wstring>& paragraphs) {
 
 using Figures = std::map<std::string, double>;
 
-BOOL CALLBACK CountOne(HWND, LPARAM lp) {
-    ++*reinterpret_cast<int*>(lp);
-    return TRUE;
-}
-
-// Every window under the rectangle: scroll host, block hosts, text windows, bars.
-int CountDescendants(HWND root) {
-    int n = 0;
-    EnumChildWindows(root, CountOne, reinterpret_cast<LPARAM>(&n));
-    return n;
-}
-
 constexpr int kRepeats = 5;
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// One notch towards the user, with the cursor inside the window.
-void SendWheelNotch(HWND wnd) {
-    RECT rc{};
-    GetWindowRect(wnd, &rc);
-    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    SendMessageW(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), at);
-}
 
 Figures RunBlocks(int count, DWORD limitMs) {
     Figures f;

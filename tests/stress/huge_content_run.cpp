@@ -24,6 +24,7 @@
 #include "host/action_table.h"
 #include "tests/container/png_writer.h"
 #include "tests/support/dll_page.h"
+#include "tests/support/long_run.h"
 
 #include <psapi.h>
 
@@ -36,6 +37,15 @@
 
 namespace {
 
+using pntest::CountDescendants;
+using pntest::EditorParagraphs;
+using pntest::Median;
+using pntest::Ms;
+using pntest::Now;
+using pntest::PrivateBytes;
+using pntest::SendWheelNotch;
+using pntest::Widen;
+
 constexpr int kRectWidth = 420;
 constexpr int kRectHeight = 500;
 constexpr int kRepeats = 5;
@@ -46,37 +56,6 @@ constexpr double kPumpAllowedMs = 400;
 // instead of waiting on; the figure is then at least this.
 constexpr DWORD kPumpGiveUpMs = 20000;
 constexpr int kDistinctParagraphs = 200;
-
-double Ms(LARGE_INTEGER a, LARGE_INTEGER b) {
-    static LARGE_INTEGER f{};
-    if (!f.QuadPart) QueryPerformanceFrequency(&f);
-    return static_cast<double>(b.QuadPart - a.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
-
-// Committed private memory. Wine leaves PrivateUsage at 0, so it is then
-// summed from the address space.
-unsigned long long PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX pmc{};
-    pmc.cb = sizeof pmc;
-    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc) &&
-        pmc.PrivateUsage > 0)
-        return pmc.PrivateUsage;
-    unsigned long long total = 0;
-    MEMORY_BASIC_INFORMATION mbi{};
-    for (const char* at = nullptr; VirtualQuery(at, &mbi, sizeof mbi) == sizeof mbi;) {
-        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE) total += mbi.RegionSize;
-        const char* next = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return total;
-}
 
 // What the host's loop does between two looks at the clock: dispatch until
 // the queue is empty, then wait for more until `ms` have passed. Returns the
@@ -118,86 +97,7 @@ void WaitForMargin(const pn::ContainerInstance* c) {
     }
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-BOOL CALLBACK CountOne(HWND, LPARAM lp) {
-    ++*reinterpret_cast<int*>(lp);
-    return TRUE;
-}
-
-int CountDescendants(HWND root) {
-    int n = 0;
-    EnumChildWindows(root, CountOne, reinterpret_cast<LPARAM>(&n));
-    return n;
-}
-
-void SendWheelNotch(HWND wnd) {
-    RECT rc{};
-    GetWindowRect(wnd, &rc);
-    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    SendMessageW(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), at);
-}
-
-std::wstring Widen(const std::string& s) {
-    std::wstring out;
-    for (char ch : s) out += static_cast<wchar_t>(static_cast<unsigned char>(ch));
-    return out;
-}
-
 // --- The content ------------------------------------------------------------
-
-const char* const kWords[] = {"the",     "container", "scrolls", "smoothly", "through", "every",   "block",
-                              "of",      "rich",      "text",    "and",      "pictures", "while",  "authors",
-                              "arrange", "chapters",  "notes",   "with",     "headings", "quotes", "lists",
-                              "colour",  "fonts",     "margins", "a",        "reader",  "turns",   "pages"};
-
-std::string Words(unsigned& seed, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        if (i) out += ' ';
-        out += kWords[(seed >> 16) % (sizeof kWords / sizeof kWords[0])];
-    }
-    return out;
-}
-
-// A formatted paragraph as an author makes it: three fonts, a colour table,
-// bold, italic and coloured runs, a size change.
-std::string SourceRtf(int index) {
-    unsigned seed = static_cast<unsigned>(index) * 2654435761u + 7u;
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}"
-           "{\\f2\\fmodern\\fcharset0 Courier New;}}{\\colortbl ;\\red192\\green0\\blue0;\\red0\\green77\\blue187;}"
-           "\\pard\\sa120\\f0\\fs20 \\b Paragraph " +
-           std::to_string(index) + ".\\b0  " + Words(seed, 16) + " \\i " + Words(seed, 6) + "\\i0  " +
-           Words(seed, 14) + " \\cf1 " + Words(seed, 5) + "\\cf0  \\f1\\fs24 " + Words(seed, 12) +
-           "\\f0\\fs20  \\cf2\\b " + Words(seed, 4) + "\\b0\\cf0  \\f2 " + Words(seed, 3) + "\\f0  " +
-           Words(seed, 14) + ".\\par}";
-}
-
-// What the block editor stores: the RichEdit control's own stream-out of
-// the author's paragraph, on one line. A few hundred distinct ones are
-// shared by the blocks; measuring gives each block its own work anyway.
-std::vector<std::wstring> EditorParagraphs(int count) {
-    std::vector<std::wstring> out;
-    pn::EnsureRichEditLoaded();
-    HWND edit = CreateWindowExW(0, L"RICHEDIT50W", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300, nullptr, nullptr,
-                                nullptr, nullptr);
-    for (int i = 0; i < count; ++i) {
-        const std::wstring source = Widen(SourceRtf(i));
-        if (!edit) {
-            out.push_back(source);
-            continue;
-        }
-        pn::StreamRtfIn(edit, source);
-        out.push_back(pn::RtfOnOneLine(pn::StreamRtfOut(edit)));
-    }
-    if (edit) DestroyWindow(edit);
-    return out;
-}
 
 struct PictureFile {
     int w, h;

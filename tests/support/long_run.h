@@ -1,0 +1,38 @@
+// What the benchmarks and the long runs share: clocks, the process's memory
+// and windows, and realistic rich text as the block editor stores it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace pntest {
+
+LARGE_INTEGER Now();
+// Milliseconds from a to b, both read with Now().
+double Ms(LARGE_INTEGER a, LARGE_INTEGER b);
+
+// Committed private memory of this process. Wine leaves PrivateUsage at 0
+// (it reports swap there), so it is then summed from the address space.
+unsigned long long PrivateBytes();
+
+// Every window under `root`: scroll host, block hosts, text windows, bars.
+int CountDescendants(HWND root);
+
+double Median(std::vector<double> v);
+
+// One wheel notch towards the user, with the cursor inside the window.
+void SendWheelNotch(HWND wnd);
+
+// Bytes 0-255 as the code points of the same numbers.
+std::wstring Widen(const std::string& s);
+
+// `count` paragraphs of about 1 KB as the block editor stores them: an
+// author's formatting (three fonts, a colour table, bold, italic and
+// coloured runs, a size change) streamed out by the RichEdit control and put
+// on one line. Each paragraph differs. Empty when no RichEdit window can be
+// made.
+std::vector<std::wstring> EditorParagraphs(int count);
+
+}  // namespace pntest
