@@ -65,16 +65,6 @@ using pntest::Widen;
 constexpr int kRectWidth = 420;
 constexpr int kRectHeight = 500;
 constexpr int kMeasureParagraphs = 1000;
-constexpr unsigned long long kAddressLimit = 2ull << 30;  // what a 32-bit host has
-
-// What the child holds, for the guard: the larger of its private and its
-// resident bytes (Wine reports the resident ones).
-unsigned long long ChildBytes(HANDLE process) {
-    PROCESS_MEMORY_COUNTERS_EX pmc{};
-    pmc.cb = sizeof pmc;
-    if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) return 0;
-    return pmc.PrivateUsage > pmc.WorkingSetSize ? pmc.PrivateUsage : pmc.WorkingSetSize;
-}
 
 // Dispatches until the thread's queue has nothing left, paints included.
 void PumpUntilIdle() {
@@ -145,7 +135,8 @@ std::wstring ContentText(const std::vector<std::wstring>& paragraphs) {
 
 // --- The child runs ---------------------------------------------------------
 
-using Figures = std::map<std::string, double>;
+using pntest::ChildResult;
+using pntest::Figures;
 
 constexpr int kRepeats = 5;
 
@@ -378,71 +369,10 @@ int RunChild(const std::string& kind, int count, int timeoutSeconds, const wchar
 
 // --- The parent -------------------------------------------------------------
 
-struct ChildResult {
-    Figures figures;
-    std::string failure;  // empty when the child ended normally
-    double peakMb = 0;
-};
-
 ChildResult RunInChild(const std::string& kind, int count, int timeoutSeconds) {
-    ChildResult r;
-    wchar_t exe[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    wchar_t folder[MAX_PATH] = L"", outPath[MAX_PATH] = L"";
-    GetTempPathW(MAX_PATH, folder);
-    GetTempFileNameW(folder, L"pns", 0, outPath);
-    std::wstring line = L"\"" + std::wstring(exe) + L"\" --child " + Widen(kind) + L" " + std::to_wstring(count) +
-                        L" " + std::to_wstring(timeoutSeconds) + L" \"" + outPath + L"\"";
-
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        r.failure = "could not start (error " + std::to_string(GetLastError()) + ")";
-        DeleteFileW(outPath);
-        return r;
-    }
-    const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeoutSeconds) * 1000;
-    unsigned long long peak = 0;
-    for (;;) {
-        if (WaitForSingleObject(pi.hProcess, 200) == WAIT_OBJECT_0) break;
-        const unsigned long long now = ChildBytes(pi.hProcess);
-        if (now > peak) peak = now;
-        if (now > kAddressLimit) {
-            TerminateProcess(pi.hProcess, 0xE0000002);
-            r.failure = "stopped at more than 2 GB";
-            break;
-        }
-        if (GetTickCount() > deadline) {
-            TerminateProcess(pi.hProcess, 0xE0000001);
-            r.failure = "stopped: not done in " + std::to_string(timeoutSeconds) + " s";
-            break;
-        }
-    }
-    WaitForSingleObject(pi.hProcess, 10000);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    r.peakMb = static_cast<double>(peak) / (1024.0 * 1024.0);
-    if (r.failure.empty() && code != 0) {
-        char text[64];
-        std::snprintf(text, sizeof text, "ended with exit code 0x%08lx", static_cast<unsigned long>(code));
-        r.failure = text;
-    }
-    if (r.failure.empty()) {
-        if (FILE* in = _wfopen(outPath, L"r")) {
-            char buf[256];
-            while (std::fgets(buf, sizeof buf, in)) {
-                std::string s(buf);
-                const std::size_t eq = s.find('=');
-                if (eq != std::string::npos) r.figures[s.substr(0, eq)] = std::atof(s.c_str() + eq + 1);
-            }
-            std::fclose(in);
-        }
-    }
-    DeleteFileW(outPath);
-    return r;
+    return pntest::RunThisProgramAsChild(
+        L"--child " + Widen(kind) + L" " + std::to_wstring(count) + L" " + std::to_wstring(timeoutSeconds),
+        timeoutSeconds);
 }
 
 double Get(const Figures& f, const char* key) {

@@ -172,7 +172,8 @@ pn::BlockArray ImageBlocks(int count, const std::vector<std::wstring>& pictures)
 
 // --- The child's cases --------------------------------------------------------
 
-using Figures = std::map<std::string, double>;
+using pntest::ChildResult;
+using pntest::Figures;
 
 // Written after every step, so a case that crashes or hangs still tells the
 // parent how far it came.
@@ -359,70 +360,9 @@ bool ParseCase(const std::string& name, Case& c) {
     return (c.kind == "text" || c.kind == "image") && c.count > 0 && (last == 'h' || last == 'v');
 }
 
-struct ChildResult {
-    Figures figures;
-    std::string failure;
-    double peakMb = 0;
-};
-
-Figures ReadFigures(const wchar_t* path) {
-    Figures f;
-    if (FILE* in = _wfopen(path, L"r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, in)) {
-            const std::string s(buf);
-            const std::size_t eq = s.find('=');
-            if (eq != std::string::npos) f[s.substr(0, eq)] = std::atof(s.c_str() + eq + 1);
-        }
-        std::fclose(in);
-    }
-    return f;
-}
-
 ChildResult RunInChild(const Case& c, int oversizeMb, int timeoutSeconds) {
-    ChildResult r;
-    wchar_t exe[MAX_PATH] = L"", folder[MAX_PATH] = L"", outPath[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    GetTempPathW(MAX_PATH, folder);
-    GetTempFileNameW(folder, L"pnh", 0, outPath);
-    std::wstring line = L"\"" + std::wstring(exe) + L"\" --child " + Widen(c.name) + L" " +
-                        std::to_wstring(oversizeMb) + L" \"" + outPath + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        r.failure = "could not start (error " + std::to_string(GetLastError()) + ")";
-        DeleteFileW(outPath);
-        return r;
-    }
-    const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeoutSeconds) * 1000;
-    unsigned long long peak = 0;
-    for (;;) {
-        if (WaitForSingleObject(pi.hProcess, 200) == WAIT_OBJECT_0) break;
-        PROCESS_MEMORY_COUNTERS_EX pmc{};
-        pmc.cb = sizeof pmc;
-        if (GetProcessMemoryInfo(pi.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc))
-            peak = std::max<unsigned long long>(peak, std::max(pmc.PrivateUsage, pmc.WorkingSetSize));
-        if (GetTickCount() > deadline) {
-            TerminateProcess(pi.hProcess, 0xE0000001);
-            r.failure = "stopped: not done in " + std::to_string(timeoutSeconds) + " s";
-            break;
-        }
-    }
-    WaitForSingleObject(pi.hProcess, 10000);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    r.peakMb = static_cast<double>(peak) / (1024.0 * 1024.0);
-    if (r.failure.empty() && code != 0) {
-        char text[64];
-        std::snprintf(text, sizeof text, "ended with exit code 0x%08lx", static_cast<unsigned long>(code));
-        r.failure = text;
-    }
-    r.figures = ReadFigures(outPath);
-    DeleteFileW(outPath);
-    return r;
+    return pntest::RunThisProgramAsChild(L"--child " + Widen(c.name) + L" " + std::to_wstring(oversizeMb),
+                                         timeoutSeconds);
 }
 
 double Get(const Figures& f, const char* key) {

@@ -7,6 +7,8 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace pntest {
 
@@ -117,6 +119,83 @@ std::vector<std::wstring> EditorParagraphs(int count) {
     }
     DestroyWindow(edit);
     return out;
+}
+
+namespace {
+
+constexpr unsigned long long kAddressLimit = 2ull << 30;  // what a 32-bit host has
+
+// What the child holds: the larger of its private and its resident bytes
+// (Wine reports only the resident ones).
+unsigned long long ChildBytes(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS_EX pmc{};
+    pmc.cb = sizeof pmc;
+    if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) return 0;
+    return pmc.PrivateUsage > pmc.WorkingSetSize ? pmc.PrivateUsage : pmc.WorkingSetSize;
+}
+
+Figures ReadFigures(const wchar_t* path) {
+    Figures f;
+    if (FILE* in = _wfopen(path, L"r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, in)) {
+            const std::string s(buf);
+            const std::size_t eq = s.find('=');
+            if (eq != std::string::npos) f[s.substr(0, eq)] = std::atof(s.c_str() + eq + 1);
+        }
+        std::fclose(in);
+    }
+    return f;
+}
+
+}  // namespace
+
+ChildResult RunThisProgramAsChild(const std::wstring& arguments, int timeoutSeconds) {
+    ChildResult r;
+    wchar_t exe[MAX_PATH] = L"", folder[MAX_PATH] = L"", outPath[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"pnc", 0, outPath);
+    std::wstring line = L"\"" + std::wstring(exe) + L"\" " + arguments + L" \"" + outPath + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        r.failure = "could not start (error " + std::to_string(GetLastError()) + ")";
+        DeleteFileW(outPath);
+        return r;
+    }
+    const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeoutSeconds) * 1000;
+    unsigned long long peak = 0;
+    for (;;) {
+        if (WaitForSingleObject(pi.hProcess, 200) == WAIT_OBJECT_0) break;
+        const unsigned long long now = ChildBytes(pi.hProcess);
+        if (now > peak) peak = now;
+        if (now > kAddressLimit) {
+            TerminateProcess(pi.hProcess, 0xE0000002);
+            r.failure = "stopped at more than 2 GB";
+            break;
+        }
+        if (GetTickCount() > deadline) {
+            TerminateProcess(pi.hProcess, 0xE0000001);
+            r.failure = "stopped: not done in " + std::to_string(timeoutSeconds) + " s";
+            break;
+        }
+    }
+    WaitForSingleObject(pi.hProcess, 10000);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    r.peakMb = static_cast<double>(peak) / (1024.0 * 1024.0);
+    if (r.failure.empty() && code != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "ended with exit code 0x%08lx", static_cast<unsigned long>(code));
+        r.failure = text;
+    }
+    r.figures = ReadFigures(outPath);
+    DeleteFileW(outPath);
+    return r;
 }
 
 }  // namespace pntest

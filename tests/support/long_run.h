@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,21 @@ std::wstring Widen(const std::string& s);
 // on one line. Each paragraph differs. Empty when no RichEdit window can be
 // made.
 std::vector<std::wstring> EditorParagraphs(int count);
+
+// Named figures a child run hands back: one "key=value" line each.
+using Figures = std::map<std::string, double>;
+
+struct ChildResult {
+    Figures figures;      // what the child wrote, also when it failed later
+    std::string failure;  // empty when the child ended normally
+    double peakMb = 0;
+};
+
+// Runs this program again with `arguments` and the path of a figure file
+// after them, and waits for it at most `timeoutSeconds`, watching its memory.
+// A child that runs over the time or beyond what a 32-bit host has is
+// stopped. The child writes the file (key=value lines) as it goes, so a
+// crash loses only what it had not written yet.
+ChildResult RunThisProgramAsChild(const std::wstring& arguments, int timeoutSeconds);
 
 }  // namespace pntest
