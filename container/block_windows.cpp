@@ -1,6 +1,7 @@
 #include "container/block_windows.h"
 
 #include "container/failure_trace.h"
+#include "container/idle_slice.h"
 #include "container/layout.h"
 #include "container/text_windows.h"
 #include "document/text_values.h"
@@ -18,9 +19,6 @@ constexpr int kMinimumMargin = 200;
 // Blocks this close to the view can show at once (the layout and the
 // automatic paint show hosts this far outside it): they never wait.
 constexpr int kShowMargin = 80;
-// The idle timer's period and the work one slice may do.
-constexpr UINT kSliceDelayMs = 10;
-constexpr double kSliceBudgetMs = 4.0;
 
 void ForgetPlacement(ContainerInstance& c, std::size_t index) {
     if (index < c.LayoutMemos.size()) {
@@ -96,18 +94,7 @@ bool Realise(ContainerInstance& c, std::size_t i) {
     return false;
 }
 
-void StopMarginWork(ContainerInstance& c) {
-    if (c.RealisePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kRealiseTimerId);
-    c.RealisePending = false;
-}
-
-double MsSince(const LARGE_INTEGER& start) {
-    LARGE_INTEGER now{}, frequency{};
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return frequency.QuadPart ? static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart
-                              : 0.0;
-}
+void StopMarginWork(ContainerInstance& c) { StopIdleSlices(c.ScrollHostWnd, kRealiseTimerId, c.RealisePending); }
 
 }  // namespace
 
@@ -184,8 +171,7 @@ void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_
         StopMarginWork(c);
         return;
     }
-    if (!c.RealisePending && SetTimer(c.ScrollHostWnd, kRealiseTimerId, kSliceDelayMs, nullptr))
-        c.RealisePending = true;
+    StartIdleSlices(c.ScrollHostWnd, kRealiseTimerId, c.RealisePending);
 }
 
 void RealiseMarginSlice(ContainerInstance& c) {
@@ -193,14 +179,13 @@ void RealiseMarginSlice(ContainerInstance& c) {
     if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
     EnsureOrder(c);
     const NearView inMargin(c, c.RealiseViewStart, c.RealiseViewEnd, RealisationMargin(c));
-    LARGE_INTEGER start{};
-    QueryPerformanceCounter(&start);
+    const IdleSliceClock clock;
     bool stop = false;
     bool more = false;
     inMargin.ForEachCandidate(c, [&](std::size_t i) {
         const BlockRecord& b = c.Blocks[i];
         if (stop || b.HostWnd || !inMargin(b)) return;
-        if (MsSince(start) >= kSliceBudgetMs) {
+        if (clock.Spent()) {
             more = true;  // the next tick goes on
             stop = true;
             return;
@@ -210,9 +195,7 @@ void RealiseMarginSlice(ContainerInstance& c) {
     if (!more) {
         StopMarginWork(c);
     } else if (c.RealisePending) {
-        // Due a whole period after this slice ended, so that the host's loop
-        // sees its queue empty between slices however long one took.
-        SetTimer(c.ScrollHostWnd, kRealiseTimerId, kSliceDelayMs, nullptr);
+        ScheduleNextIdleSlice(c.ScrollHostWnd, kRealiseTimerId);
     }
 }
 

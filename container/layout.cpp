@@ -2,6 +2,7 @@
 
 #include "container/block_windows.h"
 #include "container/failure_trace.h"
+#include "container/idle_slice.h"
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
 #include "container/text_windows.h"
@@ -165,29 +166,11 @@ void PlaceRealisedBlocks(ContainerInstance& c) {
     }
 }
 
-// The measuring timer's period and the measuring one slice may do.
-constexpr UINT kMeasureSliceDelayMs = 10;
-constexpr double kMeasureSliceBudgetMs = 4.0;
-
 bool ColumnComplete(const ContainerInstance& c) { return c.MeasuredBlocks >= c.BlockCount(); }
 
-void StopMeasuring(ContainerInstance& c) {
-    if (c.MeasurePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kMeasureTimerId);
-    c.MeasurePending = false;
-}
+void StopMeasuring(ContainerInstance& c) { StopIdleSlices(c.ScrollHostWnd, kMeasureTimerId, c.MeasurePending); }
 
-void StartMeasuring(ContainerInstance& c) {
-    if (!c.MeasurePending && c.ScrollHostWnd && SetTimer(c.ScrollHostWnd, kMeasureTimerId, kMeasureSliceDelayMs, nullptr))
-        c.MeasurePending = true;
-}
-
-double MsSince(const LARGE_INTEGER& start) {
-    LARGE_INTEGER now{}, frequency{};
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return frequency.QuadPart ? static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart
-                              : 0.0;
-}
+void StartMeasuring(ContainerInstance& c) { StartIdleSlices(c.ScrollHostWnd, kMeasureTimerId, c.MeasurePending); }
 
 // Places one block of the vertical column whose top margin starts at `y`
 // (content coordinates) with the text height given, and returns where the
@@ -497,12 +480,11 @@ void MeasureAllTexts(ContainerInstance& c) {
 
 void MeasureTextSlice(ContainerInstance& c) {
     if (!IsContainerAlive(c) || c.LayoutRunning) return;
-    LARGE_INTEGER start{};
-    QueryPerformanceCounter(&start);
+    const IdleSliceClock clock;
     bool first = true;
     // At least one text per slice, however slow it is to measure.
     ExtendMeasuredColumn(c, [&](std::int64_t) {
-        const bool more = first || MsSince(start) < kMeasureSliceBudgetMs;
+        const bool more = first || !clock.Spent();
         first = false;
         return more;
     });
@@ -512,11 +494,7 @@ void MeasureTextSlice(ContainerInstance& c) {
     if (ColumnComplete(c) || c.LayoutMemos.size() != c.Blocks.size()) {
         StopMeasuring(c);
     } else if (c.MeasurePending) {
-        // The next slice is due a whole period after this one ended, not
-        // after it began: a slice that took the period (a slow text, a busy
-        // machine) would otherwise find the next one due at once, and the
-        // host's loop would never see its queue empty while texts remain.
-        SetTimer(c.ScrollHostWnd, kMeasureTimerId, kMeasureSliceDelayMs, nullptr);
+        ScheduleNextIdleSlice(c.ScrollHostWnd, kMeasureTimerId);
     }
 }
 
