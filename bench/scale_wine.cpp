@@ -183,6 +183,19 @@ Figures RunBlocks(int count, DWORD limitMs) {
     const unsigned long long after = PrivateBytes();
     f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
     {
+        // The least any reader can spend on the parameter: finding its end
+        // and turning it into UTF-16 once, into memory the process has not
+        // touched yet (as the reader's own copy is).
+        const LARGE_INTEGER p0 = Now();
+        const char* cell = params.cell(1);
+        const int bytes = static_cast<int>(std::strlen(cell));
+        wchar_t* wide = static_cast<wchar_t*>(
+            VirtualAlloc(nullptr, (static_cast<SIZE_T>(bytes) + 1) * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        const int converted = wide ? MultiByteToWideChar(CP_ACP, 0, cell, bytes, wide, bytes) : 0;
+        f["floor_ms"] = converted > 0 || bytes == 0 ? Ms(p0, Now()) : -1;
+        if (wide) VirtualFree(wide, 0, MEM_RELEASE);
+    }
+    {
         // What the first paint spent before any layout: the parameter turned
         // into UTF-16, decoded and parsed, as pnEditBlocks does. Timed after
         // the bytes are counted, which its memory would otherwise go into.
@@ -405,15 +418,16 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                 "paint ms: until only timers are queued (every window has painted), measured ms: until\n"
                 "the idle slices have measured every text (both from the start of the load); at paint:\n"
                 "the blocks measured when the view had painted; parse ms: of the paint time, what\n"
-                "reading the parameter into blocks takes (timed alone); KB/block "
+                "reading the parameter into blocks takes (timed alone); floor ms: finding the parameter's\n"
+                "end and widening it once into fresh memory, in the same run; KB/block "
                 "once everything is measured;\n"
                 "peak MB: the most the child process held (sampled every 200 ms);\n"
                 "wheel and pagedown after that.\n\n",
                 kRectWidth, kRectHeight, kRepeats);
-    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %9s %12s %9s %9s %8s\n", "blocks", "RTF B",
+    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %9s %12s %9s %9s %9s %8s\n", "blocks", "RTF B",
                 "load ms", "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
                 "RE wheel", "RE pagedown", "margin ms", "page mrg", "paint ms", "measured ms", "at paint", "parse ms",
-                "peak MB");
+                "floor ms", "peak MB");
     std::fflush(stdout);
     for (int n : kept) {
         const ChildResult blocks = RunInChild("blocks", n, timeoutSeconds);
@@ -444,7 +458,8 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                 std::printf(" %12s", "not done");
             else
                 std::printf(" %12.1f", Get(b, "measured_ms"));
-            std::printf(" %9.0f %9.1f %8.0f", Get(b, "measured_at_paint"), Get(b, "parse_ms"), blocks.peakMb);
+            std::printf(" %9.0f %9.1f %9.1f %8.0f", Get(b, "measured_at_paint"), Get(b, "parse_ms"), Get(b, "floor_ms"),
+                        blocks.peakMb);
         }
         std::printf("\n");
         if (blocks.failure.empty() && Get(b, "blocks") != n)

@@ -1,7 +1,9 @@
 #include "document/content_text.h"
 
+#include "document/content_reader.h"
 #include "document/content_scan.h"
 
+#include <optional>
 #include <string>
 
 namespace pn {
@@ -107,6 +109,98 @@ std::wstring DecodeContentParameter(std::wstring parameter) {
     }
     parameter.resize(out.size());
     return parameter;
+}
+
+DecodedContent ReadContentParameter(std::wstring parameter) {
+    // DecodeContentParameter and the reader in one pass: each line is read
+    // right after it is written, while it is still in the cache, and no
+    // second pass looks for line ends to normalise. The decoded text is
+    // written over the parameter, as DecodeContentParameter does: no step
+    // writes more characters than it has read.
+    wchar_t* const w = parameter.data();
+    const wchar_t* const p = w;
+    const std::size_t n = parameter.size();
+    std::optional<BlockSectionReader> reader(std::in_place, n);
+    // A CR, or a "~n" or "~N" left in the decoded text, needs the reading
+    // normalisation: the reader then stops, and the text is normalised and
+    // read once it is decoded.
+    bool normal = true;
+    std::size_t i = 0, o = 0, lineStart = 0;
+    bool inRtf = false;
+    // Where "RTF=" starts a value that runs to its own end mark: the start
+    // of the text, after a raw line end, after a "~n" or "~N" read as one,
+    // and after the end of an RTF value.
+    bool atLineStart = true;
+    auto endLine = [&] {
+        if (normal) reader->Line(std::wstring_view(w + lineStart, o - lineStart));
+        w[o++] = L'\n';
+        lineStart = o;
+    };
+    auto ordinary = [](wchar_t c) { return c != L'~' && c != L'\n' && c != L'\r'; };
+    while (i < n) {
+        const wchar_t c = p[i];
+        if (c == L'~') {
+            const wchar_t next = i + 1 < n ? p[i + 1] : L'\0';
+            if (!inRtf && (next == L'n' || next == L'N')) {
+                endLine();
+                i += 2;
+                atLineStart = true;
+                continue;
+            }
+            if (inRtf && next == L'n') {
+                // The RTF value ends at the first exact "~n" followed by
+                // nothing, by "~" or by "<"; any other was typed inside the
+                // rich text and reads back as a space.
+                if (i + 2 >= n || p[i + 2] == L'~' || p[i + 2] == L'<') {
+                    endLine();
+                    inRtf = false;
+                    atLineStart = true;
+                } else {
+                    w[o++] = L' ';
+                }
+                i += 2;
+                continue;
+            }
+            if (next == L'n' || next == L'N') normal = false;
+            w[o++] = c;
+            ++i;
+            atLineStart = false;
+            continue;
+        }
+        if (c == L'\n') {
+            endLine();
+            ++i;
+            atLineStart = true;
+            continue;
+        }
+        if (c == L'\r') {
+            normal = false;
+            w[o++] = c;
+            ++i;
+            atLineStart = true;
+            continue;
+        }
+        if (!inRtf && atLineStart && n - i >= kRtfKey.size() &&
+            kRtfKey.compare(std::wstring_view(p + i, kRtfKey.size())) == 0) {
+            inRtf = true;
+        }
+        atLineStart = false;
+        do {
+            w[o++] = p[i++];
+        } while (i < n && ordinary(p[i]));
+    }
+    // A value that runs to the end of the text has no "~n" for its line end
+    // to take the place of: that one character is added, once the reader is
+    // done with the lines (the text may move when it grows).
+    if (normal) reader->Line(std::wstring_view(w + lineStart, o - lineStart));
+    DecodedContent decoded;
+    if (normal) decoded.Blocks = reader->Finish();
+    reader.reset();
+    parameter.resize(o);
+    if (inRtf) parameter.push_back(L'\n');
+    if (!normal) decoded.Blocks = ReadNormalContentBlocks(NormalizeContentLineEnds(parameter));
+    decoded.Text = std::move(parameter);
+    return decoded;
 }
 
 bool ContentLineEndsNormal(std::wstring_view text) {

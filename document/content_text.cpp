@@ -1,5 +1,6 @@
 #include "document/content_text.h"
 
+#include "document/content_reader.h"
 #include "document/content_scan.h"
 #include "document/text_values.h"
 
@@ -190,7 +191,7 @@ long HeaderNumberAt(std::wstring_view t, std::size_t pos, std::size_t* headerEnd
 // How many block sections an LF-only text has: the run of header numbers
 // from 0, each header counted only where it starts a line.
 int CountHeaders(std::wstring_view t) {
-    const std::size_t largestNumber = t.size() / 8;  // see ReadBlocks
+    const std::size_t largestNumber = t.size() / 8;  // see BlockSectionReader
     std::vector<bool> seen;
     for (std::size_t pos = 0;;) {
         if (pos < t.size() && t[pos] == L'<') {
@@ -211,6 +212,83 @@ int CountHeaders(std::wstring_view t) {
     return static_cast<int>(count);
 }
 
+}  // namespace
+
+namespace {
+constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
+}  // namespace
+
+static_assert(kKeyCount == 24, "BlockSectionReader keeps one flag per key");
+
+// n consecutive headers of at least 8 characters each fit in the text, so a
+// larger number can never be among them.
+BlockSectionReader::BlockSectionReader(std::size_t textSize)
+    : largestNumber_(textSize / 8), current_(kNoSection) {}
+
+void BlockSectionReader::Take(std::wstring_view line) {
+    const std::size_t eq = line.find(L'=');
+    if (eq == std::wstring_view::npos) return;
+    const int key = KeyIndex(line.substr(0, eq), nextKey_);
+    if (key < 0 || found_[key]) return;
+    found_[key] = true;
+    nextKey_ = key + 1;
+    ApplyField(records_[current_], key, TrimSpaces(line.substr(eq + 1)));
+}
+
+// The text defaults are set only for keys the section lacks: a name and a
+// rich text made first would be thrown away by nearly every block.
+void BlockSectionReader::FinishSection() {
+    if (current_ == kNoSection) return;
+    const std::size_t lead = headerRest_.find_first_not_of(L' ');
+    if (lead != std::wstring_view::npos) Take(headerRest_.substr(lead));
+    BlockRecord& b = records_[current_];
+    if (!found_[kName]) b.Name = DefaultBlockName(static_cast<int>(currentNumber_));
+    if (!found_[kRTF]) b.RTF = kDefaultRtf;
+    ApplyClamps(b);
+    current_ = kNoSection;
+}
+
+void BlockSectionReader::Line(std::wstring_view line) {
+    if (line.empty() || line[0] != L'<') {
+        if (current_ != kNoSection) Take(line);
+        return;
+    }
+    FinishSection();
+    std::size_t headerEnd = 0;
+    const long number = HeaderNumberAt(line, 0, &headerEnd);
+    if (number < 0 || static_cast<std::size_t>(number) > largestNumber_) return;
+    const auto n = static_cast<std::size_t>(number);
+    if (slotOf_.size() <= n) slotOf_.resize(n + 1, kNoSection);
+    if (slotOf_[n] != kNoSection) return;  // the first header of a number wins
+    slotOf_[n] = records_.size();
+    records_.push_back(NumericDefaults());
+    current_ = slotOf_[n];
+    currentNumber_ = number;
+    std::fill(std::begin(found_), std::end(found_), false);
+    nextKey_ = 0;
+    headerRest_ = line.substr(headerEnd);
+}
+
+BlockArray BlockSectionReader::Finish() {
+    FinishSection();
+    std::size_t count = 0;
+    while (count < slotOf_.size() && slotOf_[count] != kNoSection) ++count;
+    // Sections written by the serializer come in number order: the records
+    // are then the blocks already, and no second array is made.
+    bool inOrder = true;
+    for (std::size_t i = 0; i < count && inOrder; ++i) inOrder = slotOf_[i] == i;
+    if (inOrder) {
+        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(count), records_.end());
+        return std::move(records_);
+    }
+    BlockArray blocks;
+    blocks.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) blocks.push_back(std::move(records_[slotOf_[i]]));
+    return blocks;
+}
+
+namespace {
+
 bool HasLineEndToNormalize(std::wstring_view line) {
     if (line.find(L'\r') != std::wstring_view::npos) return true;
     for (std::size_t pos = line.find(L'~'); pos != std::wstring_view::npos; pos = line.find(L'~', pos + 1)) {
@@ -219,52 +297,12 @@ bool HasLineEndToNormalize(std::wstring_view line) {
     return false;
 }
 
-// The reader proper, in one pass over the lines of an LF-only text. A block
-// section's body ends before the next line that starts with "<"; in it the
-// first line that starts with a key and "=" gives that key's value, and a key
-// found on no line may stand right after the header on the header's own line.
-// Sections are read in text order and put in number order at the end, when
-// the count of consecutive numbers from 0 is known.
-//
+// The lines of an LF-only text, in order, through a BlockSectionReader.
 // With `stopAtLineEnds`, a CR or "~n" anywhere makes it give up and set
 // *stopped: the caller normalises the text and reads it again. Checking line
 // by line keeps the text read from memory once.
 BlockArray ReadBlocks(std::wstring_view t, bool stopAtLineEnds, bool* stopped) {
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<BlockRecord> records;  // in the order of their headers
-    std::vector<std::size_t> slotOf;   // block number -> index in records
-    // n consecutive headers of at least 8 characters each fit in the text,
-    // so a larger number can never be among them.
-    const std::size_t largestNumber = t.size() / 8;
-
-    std::size_t current = kNone;
-    long currentNumber = 0;
-    bool found[kKeyCount] = {};
-    int nextKey = 0;
-    std::wstring_view headerRest;
-    auto take = [&](std::wstring_view line) {
-        const std::size_t eq = line.find(L'=');
-        if (eq == std::wstring_view::npos) return;
-        const int key = KeyIndex(line.substr(0, eq), nextKey);
-        if (key < 0 || found[key]) return;
-        found[key] = true;
-        nextKey = key + 1;
-        ApplyField(records[current], key, TrimSpaces(line.substr(eq + 1)));
-    };
-    // The text defaults are set only for keys the section lacks: a name and
-    // a rich text made first would be thrown away by nearly every block.
-    const BlockRecord numbersOnly = NumericDefaults();
-    auto finishSection = [&] {
-        if (current == kNone) return;
-        const std::size_t lead = headerRest.find_first_not_of(L' ');
-        if (lead != std::wstring_view::npos) take(headerRest.substr(lead));
-        BlockRecord& b = records[current];
-        if (!found[kName]) b.Name = DefaultBlockName(static_cast<int>(currentNumber));
-        if (!found[kRTF]) b.RTF = kDefaultRtf;
-        ApplyClamps(b);
-        current = kNone;
-    };
-
+    BlockSectionReader reader(t.size());
     for (std::size_t pos = 0;;) {
         const std::size_t lf = t.find(L'\n', pos);
         const std::size_t end = lf == std::wstring_view::npos ? t.size() : lf;
@@ -273,45 +311,11 @@ BlockArray ReadBlocks(std::wstring_view t, bool stopAtLineEnds, bool* stopped) {
             *stopped = true;
             return {};
         }
-        if (!line.empty() && line[0] == L'<') {
-            finishSection();
-            std::size_t headerEnd = 0;
-            const long number = HeaderNumberAt(t, pos, &headerEnd);
-            if (number >= 0 && static_cast<std::size_t>(number) <= largestNumber) {
-                const auto n = static_cast<std::size_t>(number);
-                if (slotOf.size() <= n) slotOf.resize(n + 1, kNone);
-                if (slotOf[n] == kNone) {  // the first header of a number wins
-                    slotOf[n] = records.size();
-                    records.push_back(numbersOnly);
-                    current = slotOf[n];
-                    currentNumber = number;
-                    std::fill(std::begin(found), std::end(found), false);
-                    nextKey = 0;
-                    headerRest = t.substr(headerEnd, end - headerEnd);
-                }
-            }
-        } else if (current != kNone) {
-            take(line);
-        }
+        reader.Line(line);
         if (lf == std::wstring_view::npos) break;
         pos = lf + 1;
     }
-    finishSection();
-
-    std::size_t count = 0;
-    while (count < slotOf.size() && slotOf[count] != kNone) ++count;
-    // Sections written by the serializer come in number order: the records
-    // are then the blocks already, and no second array is made.
-    bool inOrder = true;
-    for (std::size_t i = 0; i < count && inOrder; ++i) inOrder = slotOf[i] == i;
-    if (inOrder) {
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(count), records.end());
-        return records;
-    }
-    BlockArray blocks;
-    blocks.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) blocks.push_back(std::move(records[slotOf[i]]));
-    return blocks;
+    return reader.Finish();
 }
 
 void AppendDecimal(std::wstring& out, std::int32_t value) {

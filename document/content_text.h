@@ -32,6 +32,17 @@ std::wstring EncodeContentParameter(std::wstring_view text);
 // decoded where it stands, without a second copy of the text.
 std::wstring DecodeContentParameter(std::wstring parameter);
 
+// A parameter decoded and read as content loading reads it: Text is
+// DecodeContentParameter(parameter), Blocks what ReadNormalContentBlocks
+// gives for Text with its line ends normalised. One pass in the common case
+// of a text without CR or a left "~N"; throws std::bad_alloc when the blocks
+// cannot be held.
+struct DecodedContent {
+    std::wstring Text;
+    BlockArray Blocks;
+};
+DecodedContent ReadContentParameter(std::wstring parameter);
+
 // What content loading does before parsing: "~n" or "~N", CR LF and lone CR
 // all become LF.
 std::wstring NormalizeContentLineEnds(std::wstring_view text);

@@ -71,3 +71,61 @@ TEST(parameter_round_trip_keeps_the_blocks) {
     ok(editor == expected, "editor reads:\n%s\nexpected:\n%s", editor.c_str(), expected.c_str());
     ok(loader == expected, "loader reads:\n%s\nexpected:\n%s", loader.c_str(), expected.c_str());
 }
+
+// What content loading read before it decoded and read in one pass: the
+// decoded text, normalised when it needs it, then read.
+static pn::DecodedContent ReadInSteps(const std::wstring& parameter) {
+    pn::DecodedContent steps;
+    steps.Text = pn::DecodeContentParameter(parameter);
+    if (!steps.Text.empty()) {
+        steps.Blocks = pn::ContentLineEndsNormal(steps.Text)
+                           ? pn::ReadNormalContentBlocks(steps.Text)
+                           : pn::ReadNormalContentBlocks(pn::NormalizeContentLineEnds(steps.Text));
+    }
+    return steps;
+}
+
+TEST(one_pass_reading_equals_the_steps) {
+    const std::wstring longRtf = L"{\\rtf1 " + std::wstring(100000, L'x') + L"~ny}";
+    const std::wstring longName(70000, L'n');
+    struct Row {
+        const char* name;
+        std::wstring parameter;
+    };
+    const Row rows[] = {
+        {"empty", L""},
+        {"one block", L"<Meta>~nVersion=2~n~n<Block0>~nName=A~nKind=1~nRTF={\\rtf1 a~nb}~n~n"},
+        {"two blocks, the last rich text at the end", L"<Block0>~nName=A~nRTF={a}~n~n<Block1>~nRTF={b}"},
+        {"~n at the very end", L"<Block0>~nName=A~n"},
+        {"~ at the very end", L"<Block0>~nName=A~"},
+        {"~ at the end of the rich text", L"<Block0>~nRTF={a}~"},
+        {"rich text ending in ~n at the end", L"<Block0>~nRTF={a}~n"},
+        {"rich text that is the whole text", L"RTF={a}"},
+        {"~N in the rich text needs normalising", L"<Block0>~nRTF={a~Nb}~n~n<Block1>~nName=B~n"},
+        {"~N outside the rich text", L"<Block0>~NName=A~NRTF={a}~n~n"},
+        {"CR LF line ends", L"<Block0>\r\nName=A\r\nRTF={a}\r\n\r\n<Block1>\r\nName=B\r\n"},
+        {"LF line ends", L"<Block0>\nName=A\nRTF={a~nb}\n\n<Block1>\nName=B\n"},
+        {"lone CR and CR before ~n", L"<Block0>\rName=A\r~nKind=1\r"},
+        {"raw LF inside the rich text", L"<Block0>~nRTF={a\nName=B}~n~n"},
+        {"~N after a raw LF inside the rich text", L"<Block0>~nRTF={a\nName=B~NKind=1}~n~n"},
+        {"~~n and ~n~n runs", L"<Block0>~nName=A~~n~nRTF={a~~nb~n~n~nc}~n~n<Block1>~n"},
+        {"rich text ends before a header", L"<Block0>~nRTF={a}~n<Block1>~nName=B"},
+        {"RTF= typed inside another value", L"<Block0>~nName=xRTF=y~nRTF={r~nx}~n~n"},
+        {"RTF= after a raw line end", L"<Block0>\nRTF={a~nb}~n~n"},
+        {"header on the first line with a key", L"<Block0> Name=A~nKind=1"},
+        {"sections out of order and repeated", L"<Block1>~nName=B~n<Block0>~nName=A~n<Block1>~nName=C~n"},
+        {"header number beyond any count", L"<Block0>~nName=A~n<Block99999>~nName=B~n"},
+        {"characters beyond ASCII, NUL and unpaired halves",
+         std::wstring(L"<Block0>~nName=\xE9\xFFFF\xD800~nRTF={\xDC00") + std::wstring(1, L'\0') + L"}~n~n"},
+        {"very long lines", L"<Block0>~nName=" + longName + L"~nRTF=" + longRtf + L"~n~n<Block1>~nRTF=" + longRtf},
+    };
+    for (const Row& row : rows) {
+        const pn::DecodedContent want = ReadInSteps(row.parameter);
+        const pn::DecodedContent got = pn::ReadContentParameter(row.parameter);
+        ok(got.Text == want.Text, "%s: decoded '%s', expected '%s'", row.name, pntest::Show(got.Text.substr(0, 200)).c_str(),
+           pntest::Show(want.Text.substr(0, 200)).c_str());
+        const std::string g = pnlit::Describe(got.Blocks);
+        const std::string w = pnlit::Describe(want.Blocks);
+        ok(g == w, "%s: read\n%s\nexpected\n%s", row.name, g.substr(0, 400).c_str(), w.substr(0, 400).c_str());
+    }
+}
