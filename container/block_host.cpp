@@ -7,6 +7,7 @@
 #include "container/container_instance.h"
 #include "container/image_render.h"
 #include "container/window_names.h"
+#include "container/window_records.h"
 #include "host/host_bridge.h"
 #include "host/module_state.h"
 
@@ -49,8 +50,8 @@ private:
     HDC dc_;
 };
 
-BlockRecord* BlockOf(HWND wnd) { return static_cast<BlockRecord*>(GetPropW(wnd, kPropBlock)); }
-ContainerInstance* ContainerOf(HWND wnd) { return static_cast<ContainerInstance*>(GetPropW(wnd, kPropInstance)); }
+BlockRecord* BlockOf(HWND wnd) { return BlockRecordOf(wnd); }
+ContainerInstance* ContainerOf(HWND wnd) { return ContainerRecordOf(wnd); }
 
 bool IsImageBlock(const BlockRecord& b) { return b.Kind == 1; }
 bool IsLinkedImage(const BlockRecord& b) { return IsImageBlock(b) && !b.LinkSub.empty(); }
@@ -210,9 +211,8 @@ LRESULT OnBlockScroll(HWND wnd, const BlockRecord& b, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
-// The messages this procedure answers itself. Looking the records up is a
-// round trip to the window server per property, and a block that a scroll
-// carries gets three position messages the default procedure answers anyway.
+// The messages this procedure answers itself: a block that a scroll carries
+// gets three position messages the default procedure answers anyway.
 bool AnswersItself(UINT msg) {
     switch (msg) {
     case WM_PAINT:
@@ -233,6 +233,8 @@ bool AnswersItself(UINT msg) {
 }
 
 LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // A handle may name another window once this one is gone.
+    if (msg == WM_NCDESTROY) ForgetWindowRecords(wnd);
     if (!AnswersItself(msg)) return DefWindowProcW(wnd, msg, wp, lp);
     ContainerInstance* c = ContainerOf(wnd);
     BlockRecord* b = BlockOf(wnd);

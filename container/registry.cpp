@@ -11,6 +11,7 @@
 #include "container/scroll_position.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
+#include "container/window_records.h"
 #include "host/module_state.h"
 
 #include <algorithm>
@@ -182,7 +183,7 @@ ContainerInstance* CreateContainerInstance(HWND rect, const std::wstring& conten
         delete c;
         return nullptr;
     }
-    SetPropW(c->ScrollHostWnd, kPropInstance, c);
+    AttachRecords(c->ScrollHostWnd, c);
     // The rectangle now runs our procedure: the library must stay loaded.
     HoldModuleWhileWindowsExist();
     ++Registry().liveCount;
@@ -272,7 +273,7 @@ void DestroyContainerInstance(ContainerInstance* c) {
             std::wstring().swap(b.RTF);
         }
         if (scrollHost) {
-            RemovePropW(scrollHost, kPropInstance);
+            DetachRecords(scrollHost);
             DestroyWindow(scrollHost);
         }
         ReleaseRectangle(*c);
@@ -281,6 +282,9 @@ void DestroyContainerInstance(ContainerInstance* c) {
         if (c->Measurer) c->Measurer->Abandon();
     }
 
+    // Windows that outlive the record (a detach leaves them to the host) must
+    // not find it.
+    ForgetWindowsOf(c);
     BlockArray().swap(c->Blocks);
     std::wstring().swap(c->ContentText);
     std::wstring().swap(c->VisibleSub);
@@ -343,8 +347,6 @@ bool IsRegistered(const ContainerInstance* c) {
 
 int LiveContainerCount() { return Registry().liveCount; }
 
-ContainerInstance* InstanceOf(HWND wnd) {
-    return wnd ? static_cast<ContainerInstance*>(GetPropW(wnd, kPropInstance)) : nullptr;
-}
+ContainerInstance* InstanceOf(HWND wnd) { return ContainerRecordOf(wnd); }
 
 }  // namespace pn

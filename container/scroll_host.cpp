@@ -10,6 +10,7 @@
 #include "container/scroll_position.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
+#include "container/window_records.h"
 
 namespace pn {
 
@@ -148,7 +149,8 @@ LRESULT OnEraseBackground(const ContainerInstance& c, HWND wnd, HDC dc) {
 // with it, while the record lives on. The record forgets them here, so that
 // every handle it holds is a live window of its own.
 LRESULT OnNcDestroy(ContainerInstance& c, HWND wnd, WPARAM wp, LPARAM lp) {
-    RemovePropW(wnd, kPropInstance);
+    DetachRecords(wnd);
+    ForgetWindowRecords(wnd);
     if (c.ScrollHostWnd == wnd) ForgetWindowHandles(c);
     return DefWindowProcW(wnd, WM_NCDESTROY, wp, lp);
 }

@@ -3,6 +3,7 @@
 #include "container/auto_scroll_hold.h"
 #include "container/failure_trace.h"
 #include "container/registry.h"
+#include "container/window_records.h"
 #include "container/window_names.h"
 #include "document/rtf_stream.h"
 #include "host/module_state.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr DWORD kTextStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY;
 
-WNDPROC OriginalProc(HWND wnd) { return reinterpret_cast<WNDPROC>(GetPropW(wnd, kPropOrigProc)); }
+WNDPROC OriginalProc(HWND wnd) { return PreviousProcOf(wnd); }
 
 HWND CreateTextWindow(DWORD exStyle, HWND parent, const RECT& at) {
     const int w = at.right - at.left, h = at.bottom - at.top;
@@ -34,7 +35,7 @@ HWND CreateTextWindow(DWORD exStyle, HWND parent, const RECT& at) {
 
 void Subclass(HWND text, WNDPROC proc) {
     // The property goes on first, so the new procedure never runs without it.
-    SetPropW(text, kPropOrigProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(text, GWLP_WNDPROC)));
+    AttachPreviousProc(text, reinterpret_cast<WNDPROC>(GetWindowLongPtrW(text, GWLP_WNDPROC)));
     SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
 }
 
@@ -42,7 +43,7 @@ void DestroyTextWindow(HWND text) {
     if (!IsWindow(text)) return;
     RemovePropW(text, kPropMeasuredHeight);
     if (WNDPROC orig = OriginalProc(text)) SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(orig));
-    RemovePropW(text, kPropOrigProc);
+    DetachPreviousProc(text);
     DestroyWindow(text);
 }
 
@@ -157,8 +158,7 @@ bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlace
         refusal = {kBlockHostClass, GetLastError()};
         return false;
     }
-    SetPropW(host, kPropInstance, &c);
-    SetPropW(host, kPropBlock, &block);
+    AttachRecords(host, &c, &block);
 
     if (block.Kind == 1) {
         block.TextWnd = nullptr;
@@ -211,8 +211,7 @@ void DestroyBlockWindows(BlockRecord& block) {
     if (HWND host = block.HostWnd) {
         block.HostWnd = nullptr;
         if (IsWindow(host)) {
-            RemovePropW(host, kPropInstance);
-            RemovePropW(host, kPropBlock);
+            DetachRecords(host);
             DestroyWindow(host);
         }
     }
@@ -227,7 +226,7 @@ using TextHandler = std::optional<LRESULT> (*)(HWND wnd, UINT msg, WPARAM wp, LP
 // The pointer over text is over the container: the block host above the
 // text window carries its record.
 void NoteTextPointer(HWND wnd, UINT msg) {
-    ContainerInstance* c = InstanceOf(GetParent(wnd));
+    ContainerInstance* c = ContainerRecordOf(GetParent(wnd));
     if (!c) return;
     if (msg == WM_MOUSEMOVE)
         NotePointerMove(*c, wnd);
@@ -242,6 +241,7 @@ LRESULT RunTextProc(TextHandler handle, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
     try {
         const WNDPROC orig = OriginalProc(wnd);
         if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
+        if (msg == WM_NCDESTROY) ForgetWindowRecords(wnd);
         if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE) NoteTextPointer(wnd, msg);
         if (const std::optional<LRESULT> result = handle(wnd, msg, wp, lp)) return *result;
         return CallWindowProcW(orig, wnd, msg, wp, lp);
