@@ -46,14 +46,10 @@ bool KeepScrollInRange(ContainerInstance& c) {
 bool PrepareEditedContent(ParamArray params, PreparedContent& content) {
     std::size_t characters = 0;
     try {
-        std::wstring decoded;
-        {
-            std::wstring parameter = ParamText(params, 1);
-            characters = parameter.size();
-            // Decoded where it stands: the parameter's copy becomes the text.
-            decoded = DecodeContentParameter(std::move(parameter));
-        }
-        content = PrepareContent(std::move(decoded));
+        std::wstring parameter = ParamText(params, 1);
+        characters = parameter.size();
+        // Decoded where it stands: the parameter's copy becomes the text.
+        content = PrepareContentParameter(std::move(parameter));
         return true;
     } catch (const std::bad_alloc&) {
     }

@@ -200,7 +200,7 @@ Figures RunBlocks(int count, DWORD limitMs) {
         // into UTF-16, decoded and parsed, as pnEditBlocks does. Timed after
         // the bytes are counted, which its memory would otherwise go into.
         const LARGE_INTEGER p0 = Now();
-        const pn::PreparedContent parsed = pn::PrepareContent(pn::DecodeContentParameter(pn::FromAnsi(params.cell(1))));
+        const pn::PreparedContent parsed = pn::PrepareContentParameter(pn::FromAnsi(params.cell(1)));
         f["parse_ms"] = Ms(p0, Now());
     }
 

@@ -26,6 +26,15 @@ PreparedContent PrepareContent(std::wstring text) {
     return prepared;
 }
 
+PreparedContent PrepareContentParameter(std::wstring parameter) {
+    DecodedContent decoded = ReadContentParameter(std::move(parameter));
+    PreparedContent prepared;
+    prepared.Memos.resize(decoded.Blocks.size());
+    prepared.Blocks = std::move(decoded.Blocks);
+    prepared.Text = std::move(decoded.Text);
+    return prepared;
+}
+
 void InstallContent(ContainerInstance& c, PreparedContent content) {
     const bool empty = content.Text.empty();
     c.ContentText.swap(content.Text);

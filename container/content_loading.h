@@ -23,6 +23,10 @@ struct PreparedContent {
 // else has been touched then.
 PreparedContent PrepareContent(std::wstring text);
 
+// The same for a content parameter, decoded and read in one pass; what
+// pnEditBlocks loads. The parameter's copy becomes the text.
+PreparedContent PrepareContentParameter(std::wstring parameter);
+
 // Replaces the container's blocks with the prepared ones (the text becomes
 // the container's ContentText) and lays them out, which builds the windows
 // of the blocks near the view. An empty text changes nothing but the stored

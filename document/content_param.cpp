@@ -3,8 +3,14 @@
 #include "document/content_reader.h"
 #include "document/content_scan.h"
 
+#include <bit>
 #include <optional>
 #include <string>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define PN_SCAN_SSE2 1
+#endif
 
 namespace pn {
 namespace {
@@ -81,6 +87,33 @@ std::size_t AppendRtfValue(DecodedWriter& out, std::wstring_view r) {
     return r.size();
 }
 
+bool IsLineMark(wchar_t c) { return c == L'~' || c == L'\n' || c == L'\r'; }
+
+// Where the next "~", LF or CR stands in [p, p + n), or n: the characters
+// the decoder and the reader act on. A parameter is almost all other text,
+// so it is skipped a vector at a time.
+std::size_t FindLineMark(const wchar_t* p, std::size_t n) {
+    std::size_t i = 0;
+#if PN_SCAN_SSE2
+    constexpr std::size_t lanes = 16 / sizeof(wchar_t);
+    const bool narrowLanes = sizeof(wchar_t) == 2;
+    const __m128i tilde = narrowLanes ? _mm_set1_epi16(L'~') : _mm_set1_epi32(L'~');
+    const __m128i lf = narrowLanes ? _mm_set1_epi16(L'\n') : _mm_set1_epi32(L'\n');
+    const __m128i cr = narrowLanes ? _mm_set1_epi16(L'\r') : _mm_set1_epi32(L'\r');
+    for (; i + lanes <= n; i += lanes) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit =
+            narrowLanes
+                ? _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, tilde), _mm_cmpeq_epi16(v, lf)), _mm_cmpeq_epi16(v, cr))
+                : _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v, tilde), _mm_cmpeq_epi32(v, lf)), _mm_cmpeq_epi32(v, cr));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask) return i + static_cast<std::size_t>(std::countr_zero(mask)) / sizeof(wchar_t);
+    }
+#endif
+    while (i < n && !IsLineMark(p[i])) ++i;
+    return i;
+}
+
 }  // namespace
 
 std::wstring EncodeContentParameter(std::wstring_view text) { return ReplaceAll(text, L"\n", L"~n"); }
@@ -136,7 +169,6 @@ DecodedContent ReadContentParameter(std::wstring parameter) {
         w[o++] = L'\n';
         lineStart = o;
     };
-    auto ordinary = [](wchar_t c) { return c != L'~' && c != L'\n' && c != L'\r'; };
     while (i < n) {
         const wchar_t c = p[i];
         if (c == L'~') {
@@ -185,9 +217,12 @@ DecodedContent ReadContentParameter(std::wstring parameter) {
             inRtf = true;
         }
         atLineStart = false;
-        do {
-            w[o++] = p[i++];
-        } while (i < n && ordinary(p[i]));
+        // The run up to the next mark moves as a whole; until the first "~n"
+        // has been dropped it already stands where it belongs.
+        const std::size_t run = 1 + FindLineMark(p + i + 1, n - i - 1);
+        if (o != i) std::char_traits<wchar_t>::move(w + o, p + i, run);
+        o += run;
+        i += run;
     }
     // A value that runs to the end of the text has no "~n" for its line end
     // to take the place of: that one character is added, once the reader is

@@ -226,8 +226,12 @@ BlockSectionReader::BlockSectionReader(std::size_t textSize)
     : largestNumber_(textSize / 8), current_(kNoSection) {}
 
 void BlockSectionReader::Take(std::wstring_view line) {
-    const std::size_t eq = line.find(L'=');
-    if (eq == std::wstring_view::npos) return;
+    // No key is longer than 13 characters, so a line without "=" among its
+    // first 14 is no key line however long it is.
+    const std::size_t keyEnd = std::min<std::size_t>(line.size(), 14);
+    std::size_t eq = 0;
+    while (eq < keyEnd && line[eq] != L'=') ++eq;
+    if (eq == keyEnd) return;
     const int key = KeyIndex(line.substr(0, eq), nextKey_);
     if (key < 0 || found_[key]) return;
     found_[key] = true;

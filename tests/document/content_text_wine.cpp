@@ -2,9 +2,13 @@
 // character beyond the Basic Multilingual Plane is two code units: content
 // that an author opens and saves unchanged keeps its stored parameter to the
 // last character.
+#include "document/ansi_text.h"
 #include "document/content_text.h"
 #include "tests/support/check.h"
 
+#include <windows.h>
+
+#include <cstring>
 #include <string>
 
 namespace {
@@ -57,4 +61,68 @@ TEST(removal_in_the_plugin_build) {
     ok(rest.size() == 2 && rest[0].Name == L"A \xD83D\xDE00" && rest[0].RTF == L"{<Block1>}" && rest[1].Name == L"C",
        "%u blocks left: '%s' '%s'", static_cast<unsigned>(rest.size()),
        rest.empty() ? "" : pntest::Show(rest[0].Name).c_str(), rest.size() < 2 ? "" : pntest::Show(rest[1].Name).c_str());
+}
+
+// The one-pass reader skips text a vector of 16-bit characters at a time
+// here: marks at every place within a vector, and texts that need the
+// normalising read, must read as the separate steps do.
+TEST(one_pass_reading_in_the_plugin_build) {
+    for (int k = 0; k < 24; ++k) {
+        const std::wstring a(static_cast<std::size_t>(k), L'a');
+        const std::wstring parameters[] = {
+            L"<Block0>~nName=" + a + L"~nRTF={" + a + L"~nb~~nc}~n~n<Block1>~nName=" + a + L"~",
+            L"<Block0>~nName=" + a + L"~NKind=1~nRTF={" + a + L"\nName=" + a + L"~Nx}~n<Block1>~nRTF=" + a,
+            L"<Block0>\r\nName=" + a + L"\rRTF={" + a + L"}\r~n~n",
+        };
+        for (const std::wstring& parameter : parameters) {
+            std::wstring decoded = pn::DecodeContentParameter(parameter);
+            const pn::BlockArray blocks = pn::ReadNormalContentBlocks(pn::NormalizeContentLineEnds(decoded));
+            const pn::DecodedContent got = pn::ReadContentParameter(parameter);
+            ok(got.Text == decoded, "%d: decoded '%s', expected '%s'", k, pntest::Show(got.Text).c_str(),
+               pntest::Show(decoded).c_str());
+            // Written out, every field a reader gives shows.
+            const std::wstring g = pn::SerializeContentText(got.Blocks);
+            const std::wstring w = pn::SerializeContentText(blocks);
+            ok(g == w, "%d '%s': read\n%s\nexpected\n%s", k, pntest::Show(parameter).c_str(), pntest::Show(g).c_str(),
+               pntest::Show(w).c_str());
+        }
+    }
+}
+
+// A host string is measured sixteen bytes at a time from an aligned address:
+// every start and length within a block gives the whole string, and a string
+// whose NUL is the last byte before an inaccessible page is read without
+// touching that page.
+TEST(host_strings_are_measured_to_their_end) {
+    alignas(16) char buffer[96];
+    int wrong = 0;
+    for (int start = 0; start < 32; ++start) {
+        for (int length = 0; length < 48; ++length) {
+            std::memset(buffer, 'x', sizeof buffer);
+            buffer[start + length] = '\0';
+            const std::wstring got = pn::FromAnsi(buffer + start);
+            if (got != std::wstring(static_cast<std::size_t>(length), L'x')) {
+                if (!wrong++) ok(false, "start %d length %d gave %u characters", start, length, unsigned(got.size()));
+            }
+        }
+    }
+    ok(wrong == 0, "%d of the starts and lengths were measured wrong", wrong);
+
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    const DWORD page = info.dwPageSize;
+    auto* pages = static_cast<char*>(VirtualAlloc(nullptr, page * 2, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ok(pages != nullptr, "no pages");
+    if (!pages) return;
+    DWORD old = 0;
+    VirtualProtect(pages + page, page, PAGE_NOACCESS, &old);
+    for (DWORD length : {0ul, 1ul, 15ul, 16ul, 17ul, 100ul}) {
+        char* text = pages + page - 1 - length;
+        std::memset(text, 'y', length);
+        text[length] = '\0';
+        const std::wstring got = pn::FromAnsi(static_cast<const char*>(text));
+        ok(got == std::wstring(length, L'y'), "a string of %lu before the page end gave %u characters",
+           static_cast<unsigned long>(length), unsigned(got.size()));
+    }
+    VirtualFree(pages, 0, MEM_RELEASE);
 }
