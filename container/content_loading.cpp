@@ -9,6 +9,37 @@
 
 namespace pn {
 
+namespace {
+
+// Keeps the scroll host from painting while the old blocks go and the new
+// ones are made and placed, then has it and everything in it painted once:
+// the bar and each block would otherwise draw at every step of the load,
+// the bar twice (its range is reset, then set), and each draw of it costs
+// as much as a whole block. A scroll host that is hidden stays hidden.
+class PaintHold {
+public:
+    explicit PaintHold(HWND wnd)
+        : wnd_(wnd && (GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE) ? wnd : nullptr) {
+        if (wnd_) SendMessageW(wnd_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~PaintHold() { Release(); }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+
+    void Release() {
+        HWND wnd = wnd_;
+        wnd_ = nullptr;
+        if (!wnd || !IsWindow(wnd)) return;
+        SendMessageW(wnd, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+
+private:
+    HWND wnd_;
+};
+
+}  // namespace
+
 PreparedContent PrepareContent(std::wstring text) {
     PreparedContent prepared;
     if (!text.empty()) {
@@ -39,6 +70,7 @@ void InstallContent(ContainerInstance& c, PreparedContent content) {
     const bool empty = content.Text.empty();
     c.ContentText.swap(content.Text);
     if (empty) return;
+    PaintHold hold(c.ScrollHostWnd);
     // Block hosts point into the array; replacing it under live windows would
     // leave them pointing into freed memory.
     if (!c.Blocks.empty()) ClearContainerBlocks(c);
@@ -48,6 +80,9 @@ void InstallContent(ContainerInstance& c, PreparedContent content) {
     // The layout gives windows to the blocks near the view; the others get
     // theirs when they come near.
     LayoutContainer(c);
+    // The visibility subroutine is the host's script, which may pump
+    // messages or read the page: the container paints again before it runs.
+    hold.Release();
     UpdateVisibleBlocks(c);
 }
 
