@@ -36,26 +36,35 @@ bool PlaceNearView(const ContainerInstance& c, const BlockRecord& b, int& place)
 // Moves a scroll bar's position and repaints the bar only when its thumb
 // moved. A long content moves the thumb by one pixel every few dozen pixels
 // of scrolling, and repainting the bar on every tick cost about as much as
-// the rest of the tick.
-void SetBarPosition(HWND wnd, int bar, int position) {
+// the rest of the tick. The thumb the last tick left is remembered, so a
+// tick that does not move it asks the bar only once.
+void SetBarPosition(ContainerInstance& c, HWND wnd, int bar, int position) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_POS;
     const LONG object = bar == SB_VERT ? OBJID_VSCROLL : bar == SB_HORZ ? OBJID_HSCROLL : OBJID_CLIENT;
+    int previous = c.BarThumbPos;
     SCROLLBARINFO before{};
     before.cbSize = sizeof before;
-    if (!GetScrollBarInfo(wnd, object, &before) || !GetScrollInfo(wnd, bar, &si)) {
+    if (c.BarThumbKnown) {
+        before.xyThumbTop = c.BarThumbTop;
+        before.xyThumbBottom = c.BarThumbBottom;
+    } else if (!GetScrollBarInfo(wnd, object, &before) || !GetScrollInfo(wnd, bar, &si)) {
         si.nPos = position;
         SetScrollInfo(wnd, bar, &si, TRUE);
         return;
+    } else {
+        previous = si.nPos;
     }
-    const int previous = si.nPos;
     si.nPos = position;
     SetScrollInfo(wnd, bar, &si, FALSE);
     SCROLLBARINFO after{};
     after.cbSize = sizeof after;
-    if (GetScrollBarInfo(wnd, object, &after) && after.xyThumbTop == before.xyThumbTop &&
-        after.xyThumbBottom == before.xyThumbBottom)
+    c.BarThumbKnown = GetScrollBarInfo(wnd, object, &after) != FALSE;
+    c.BarThumbPos = position;
+    c.BarThumbTop = after.xyThumbTop;
+    c.BarThumbBottom = after.xyThumbBottom;
+    if (c.BarThumbKnown && after.xyThumbTop == before.xyThumbTop && after.xyThumbBottom == before.xyThumbBottom)
         return;
     // The bar repaints when its position changes: step back and set it again.
     si.nPos = previous;
@@ -64,11 +73,11 @@ void SetBarPosition(HWND wnd, int bar, int position) {
     SetScrollInfo(wnd, bar, &si, TRUE);
 }
 
-void MoveBarThumb(const ContainerInstance& c) {
+void MoveBarThumb(ContainerInstance& c) {
     if (c.Orientation == 0) {
-        if (VerticalBarAllowed(c)) SetBarPosition(c.ScrollHostWnd, SB_VERT, c.ScrollY);
+        if (VerticalBarAllowed(c)) SetBarPosition(c, c.ScrollHostWnd, SB_VERT, c.ScrollY);
     } else if (c.HScrollBarWnd) {
-        SetBarPosition(c.HScrollBarWnd, SB_CTL, c.ScrollX);
+        SetBarPosition(c, c.HScrollBarWnd, SB_CTL, c.ScrollX);
     }
 }
 
@@ -88,6 +97,67 @@ RECT ScrolledArea(const ContainerInstance& c) {
     return rc;
 }
 
+// Moves every shown block window that meets the view or the margin around
+// it by the step: the windows a step leaves in their places, which is all of
+// them but the ones that come near the view or leave it.
+void CarryBlocksNearView(const ContainerInstance& c, const RECT& area, int dx, int dy) {
+    HWND wnd = c.ScrollHostWnd;
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    RECT nearView = area;
+    if (c.Orientation == 0)
+        InflateRect(&nearView, 0, kCullMargin);
+    else
+        InflateRect(&nearView, kCullMargin, 0);
+    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS;
+    for (const std::int32_t index : c.RealisedBlocks) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= c.Blocks.size()) continue;
+        auto* host = reinterpret_cast<HWND>(c.Blocks[i].HostWnd);
+        if (c.Blocks[i].Hidden || !host || !IsShown(host)) continue;
+        RECT r{};
+        GetWindowRect(host, &r);
+        OffsetRect(&r, -origin.x, -origin.y);
+        RECT dummy{};
+        if (!IntersectRect(&dummy, &r, &nearView)) continue;
+        SetWindowPos(host, nullptr, r.left + dx, r.top + dy, 0, 0, flags);
+    }
+}
+
+// The uncovered strip was invalidated in the scroll host and in the block
+// windows on it. Where a block window covers the strip, the block paints
+// every pixel of it, so the scroll host need not paint there first: most
+// ticks then paint one block window and not the scroll host at all.
+void LeaveCoveredStripToBlocks(const ContainerInstance& c, const RECT& area) {
+    HWND wnd = c.ScrollHostWnd;
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    HRGN covered = CreateRectRgn(0, 0, 0, 0);
+    HRGN one = CreateRectRgn(0, 0, 0, 0);
+    if (!covered || !one) {
+        if (covered) DeleteObject(covered);
+        if (one) DeleteObject(one);
+        return;
+    }
+    bool any = false;
+    for (const std::int32_t index : c.RealisedBlocks) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= c.Blocks.size()) continue;
+        auto* host = reinterpret_cast<HWND>(c.Blocks[i].HostWnd);
+        if (c.Blocks[i].Hidden || !host || !IsShown(host)) continue;
+        RECT r{};
+        GetWindowRect(host, &r);
+        OffsetRect(&r, -origin.x, -origin.y);
+        if (!IntersectRect(&r, &r, &area)) continue;
+        SetRectRgn(one, r.left, r.top, r.right, r.bottom);
+        CombineRgn(covered, covered, one, RGN_OR);
+        any = true;
+    }
+    if (any) RedrawWindow(wnd, nullptr, covered, RDW_VALIDATE | RDW_NOCHILDREN);
+    DeleteObject(one);
+    DeleteObject(covered);
+}
+
 }  // namespace
 
 void PlaceBlocksNearView(ContainerInstance& c, bool redraw) {
@@ -98,9 +168,10 @@ void PlaceBlocksNearView(ContainerInstance& c, bool redraw) {
     RealiseBlocksNear(c, start, start + (vertical ? c.ClientHeight : c.ClientWidth));
     POINT origin{0, 0};
     ClientToScreen(wnd, &origin);
+    const RECT area = ScrolledArea(c);
     // Few windows change in a tick: the ones that came near the view or left it.
     HDWP batch = BeginDeferWindowPos(4);
-    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (redraw ? 0 : SWP_NOREDRAW);
+    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
     auto apply = [&](HWND host, int x, int y, UINT how) {
         if (batch) batch = DeferWindowPos(batch, host, nullptr, x, y, 0, 0, how);
         if (!batch) SetWindowPos(host, nullptr, x, y, 0, 0, how);
@@ -115,22 +186,29 @@ void PlaceBlocksNearView(ContainerInstance& c, bool redraw) {
         auto* host = reinterpret_cast<HWND>(b.HostWnd);
         if (b.Hidden || !host) continue;
         const bool shown = IsShown(host);
+        RECT now{};
+        GetWindowRect(host, &now);
+        OffsetRect(&now, -origin.x, -origin.y);
+        RECT dummy{};
+        // Redrawing costs the window server a few more round trips, and a
+        // window that is out of the view both before and after it changes
+        // has nothing to show.
+        const bool seenBefore = shown && IntersectRect(&dummy, &now, &area);
         int place = 0;
         if (!PlaceNearView(c, b, place)) {
-            if (shown) apply(host, 0, 0, flags | SWP_NOMOVE | SWP_HIDEWINDOW);
+            if (shown) apply(host, 0, 0, (redraw && seenBefore ? flags & ~SWP_NOREDRAW : flags) | SWP_NOMOVE | SWP_HIDEWINDOW);
             continue;
         }
         const int x = vertical ? 0 : place;
         const int y = vertical ? place : 0;
-        if (shown) {
-            // A window the scroll carried is in its place already; asking the
-            // window manager to move it anyway is a round trip per block.
-            RECT now{};
-            if (GetWindowRect(host, &now) && now.left - origin.x == x && now.top - origin.y == y) continue;
-            apply(host, x, y, flags);
-        } else {
-            apply(host, x, y, flags | SWP_SHOWWINDOW);
-        }
+        // A window the scroll carried is in its place already; asking the
+        // window manager to move it anyway is a round trip per block.
+        if (shown && now.left == x && now.top == y) continue;
+        RECT then = now;
+        OffsetRect(&then, x - now.left, y - now.top);
+        const bool seen = seenBefore || IntersectRect(&dummy, &then, &area);
+        const UINT how = redraw && seen ? flags & ~SWP_NOREDRAW : flags;
+        apply(host, x, y, shown ? how : how | SWP_SHOWWINDOW);
     }
     if (batch) EndDeferWindowPos(batch);
 }
@@ -148,31 +226,20 @@ void ShowAutoScrollMove(ContainerInstance& c) {
     } else {
         const int d = SaturateToInt32(delta);
         const RECT area = ScrolledArea(c);
-        // A hidden horizontal bar lies in the scrolled area, and the scroll
-        // carries every child window that meets it, hidden or not: the bar
-        // is put back.
-        HWND bar = c.HScrollBarWnd && !IsShown(c.HScrollBarWnd) ? c.HScrollBarWnd : nullptr;
-        RECT barBefore{};
-        if (bar) GetWindowRect(bar, &barBefore);
-        // The pixels and the child windows move together, so that neither a
-        // block nor its text is ever painted at a place the other has left;
-        // what the step uncovers is invalidated in the scroll host and in
-        // every window in the strip.
+        // The block windows near the view move first, without redrawing and
+        // without copying their pixels; the scroll then moves the pixels of
+        // the view, the blocks' with them, and invalidates what it uncovers
+        // in the scroll host and in every window now on the strip. Neither a
+        // block nor its text is ever painted at a place the other has left.
+        // (Wine's SW_SCROLLCHILDREN does the same moves but cost more per
+        // tick, and carried the hidden horizontal bar along.)
+        CarryBlocksNearView(c, area, vertical ? 0 : d, vertical ? d : 0);
         ScrollWindowEx(wnd, vertical ? 0 : d, vertical ? d : 0, &area, &area, nullptr, nullptr,
-                       SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-        if (bar) {
-            RECT barAfter{};
-            GetWindowRect(bar, &barAfter);
-            if (barAfter.left != barBefore.left || barAfter.top != barBefore.top) {
-                POINT topLeft{barBefore.left, barBefore.top};
-                ScreenToClient(wnd, &topLeft);
-                SetWindowPos(bar, nullptr, topLeft.x, topLeft.y, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-            }
-        }
-        // The scroll moved only the windows that met the view; those in the
-        // margin, and all of them when a loop wrapped, are placed here.
+                       SW_INVALIDATE | SW_ERASE);
+        // Blocks that came near the view or left it, and all of them when a
+        // loop wrapped, are placed here.
         PlaceBlocksNearView(c, true);
+        LeaveCoveredStripToBlocks(c, area);
     }
     MoveBarThumb(c);
     // The strip is painted now rather than after every other container's
@@ -193,6 +260,7 @@ void FinishTickPaints() {
 }
 
 void RepaintWholeView(ContainerInstance& c) {
+    c.BarThumbKnown = false;
     if (!IsContainerAlive(c)) return;
     PlaceBlocksNearView(c, false);
     // No erase: the paint fills what it is asked to, and erasing first would

@@ -46,6 +46,14 @@ struct ContainerInstance {
     DWORD PauseUntil = 0;
     std::int32_t PaintedScrollY = 0;
     std::int32_t PaintedScrollX = 0;
+    // Automatic scroll (container/auto_scroll_paint.cpp): the bar position a
+    // tick last set and the thumb it gave, so that the next tick asks the
+    // bar once and repaints it only when the thumb moves. Forgotten whenever
+    // anything else may have set or repainted the bar.
+    bool BarThumbKnown = false;
+    std::int32_t BarThumbPos = 0;
+    std::int32_t BarThumbTop = 0;
+    std::int32_t BarThumbBottom = 0;
 
     int BlockCount() const { return static_cast<int>(Blocks.size()); }
 

@@ -508,6 +508,8 @@ void PlaceBlockWindows(ContainerInstance& c, int index) {
 }
 
 void LayoutContainer(ContainerInstance& c) {
+    // The layout sets and repaints the bars.
+    c.BarThumbKnown = false;
     if (!c.ScrollHostWnd || c.BlockCount() == 0) return;
     if (c.LayoutRunning) {
         c.LayoutPending = true;

@@ -27,7 +27,9 @@ std::int32_t ViewLimit(const ContainerInstance& c, ScrollAxis axis) {
                                         : ScrollLimit(c.ContentWidth, c.ClientWidth);
 }
 
-void SetBar(const ContainerInstance& c, ScrollAxis axis) {
+void SetBar(ContainerInstance& c, ScrollAxis axis) {
+    // The bar repaints here, at a thumb the automatic scroll has not seen.
+    c.BarThumbKnown = false;
     if (axis == ScrollAxis::Vertical) {
         if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
         return;
