@@ -161,9 +161,13 @@ void CheckView(const pn::ContainerInstance& c, const std::string& name) {
         ok(si.nPos == expected, "%s: bar at %d, expected %d", name.c_str(), si.nPos, expected);
     }
 
-    const pntest::ClientPixels seen = pntest::ClientOnScreen(c.ScrollHostWnd);
-    RedrawWindow(c.ScrollHostWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const pntest::ClientPixels fresh = pntest::ClientOnScreen(c.ScrollHostWnd);
+    // The whole scroll host as the rectangle shows it, its bar included: a
+    // thumb left where an earlier tick drew it differs too.
+    HWND rect = GetParent(c.ScrollHostWnd);
+    const pntest::ClientPixels seen = pntest::ClientOnScreen(rect);
+    RedrawWindow(c.ScrollHostWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const pntest::ClientPixels fresh = pntest::ClientOnScreen(rect);
     if (!ok(!seen.bits.empty() && seen.w == fresh.w && seen.h == fresh.h, "%s: no pixels read (%dx%d, %dx%d)",
             name.c_str(), seen.w, seen.h, fresh.w, fresh.h))
         return;
