@@ -162,6 +162,7 @@ void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {
     try {
         bool any = false;
         bool painted = false;
+        BeginTickPaints();
         const std::vector<ContainerInstance*>& slots = RegistrySlots();
         // By index, reading the table afresh each time: ending a scroll runs
         // the layout, which sends messages to the container's windows.
@@ -174,16 +175,19 @@ void CALLBACK AutoScrollTimerProc(HWND, UINT, UINT_PTR, DWORD) noexcept {
                 if (move.dx != 0 || move.dy != 0) {
                     ShowAutoScrollMove(*c);
                     painted = true;
+                } else {
+                    ShowWaitingBarThumb(*c);
                 }
             } else {
                 EndAutoScroll(*c);
             }
         }
-        if (painted) FinishTickPaints();
+        FinishTickPaints(painted);
         if (!any) StopAutoScrollTimer();
     } catch (...) {
         // Nothing may cross into the host's message loop; the next tick
         // tries again.
+        FinishTickPaints(false);
     }
 }
 

@@ -33,11 +33,21 @@ bool PlaceNearView(const ContainerInstance& c, const BlockRecord& b, int& place)
     return true;
 }
 
+// Bar repaints that the tick being painted may still make, or -1 outside a
+// tick. Under Wine repainting a scroll bar costs about 5 ms (it is the one
+// expensive part of a tick), and containers that scroll alike move their
+// thumbs on the same tick: eight of them made a tick of 40 ms and lost the
+// next. A thumb that has to wait moves on a later tick.
+int g_barRepaintsLeft = -1;
+constexpr int kBarRepaintsPerTick = 1;
+// A thumb never waits longer than this many ticks, whatever the others do.
+constexpr int kBarRepaintMaxWaits = 8;
+
 // Moves a scroll bar's position and repaints the bar only when its thumb
 // moved. A long content moves the thumb by one pixel every few dozen pixels
 // of scrolling, and repainting the bar on every tick cost about as much as
-// the rest of the tick. The thumb the last tick left is remembered, so a
-// tick that does not move it asks the bar only once.
+// the rest of the tick. The thumb on screen is remembered, so a tick that
+// does not move it asks the bar only once.
 void SetBarPosition(ContainerInstance& c, HWND wnd, int bar, int position) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
@@ -52,6 +62,7 @@ void SetBarPosition(ContainerInstance& c, HWND wnd, int bar, int position) {
     } else if (!GetScrollBarInfo(wnd, object, &before) || !GetScrollInfo(wnd, bar, &si)) {
         si.nPos = position;
         SetScrollInfo(wnd, bar, &si, TRUE);
+        c.BarRepaintPending = false;
         return;
     } else {
         previous = si.nPos;
@@ -60,14 +71,30 @@ void SetBarPosition(ContainerInstance& c, HWND wnd, int bar, int position) {
     SetScrollInfo(wnd, bar, &si, FALSE);
     SCROLLBARINFO after{};
     after.cbSize = sizeof after;
-    c.BarThumbKnown = GetScrollBarInfo(wnd, object, &after) != FALSE;
+    const bool known = GetScrollBarInfo(wnd, object, &after) != FALSE;
+    if (known && !c.BarRepaintPending && after.xyThumbTop == before.xyThumbTop &&
+        after.xyThumbBottom == before.xyThumbBottom) {
+        c.BarThumbKnown = true;
+        c.BarThumbPos = position;
+        return;
+    }
+    if (known && g_barRepaintsLeft == 0 && c.BarRepaintWaits < kBarRepaintMaxWaits) {
+        // The screen keeps the thumb remembered above until a later tick.
+        if (!c.BarRepaintPending) c.BarRepaintWaits = 0;
+        c.BarRepaintPending = true;
+        ++c.BarRepaintWaits;
+        c.BarThumbKnown = true;
+        return;
+    }
+    if (g_barRepaintsLeft > 0) --g_barRepaintsLeft;
+    c.BarRepaintPending = false;
+    c.BarThumbKnown = known;
     c.BarThumbPos = position;
     c.BarThumbTop = after.xyThumbTop;
     c.BarThumbBottom = after.xyThumbBottom;
-    if (c.BarThumbKnown && after.xyThumbTop == before.xyThumbTop && after.xyThumbBottom == before.xyThumbBottom)
-        return;
-    // The bar repaints when its position changes: step back and set it again.
-    si.nPos = previous;
+    // The bar repaints only when its position changes: step to another one
+    // and back.
+    si.nPos = previous != position ? previous : position > 0 ? position - 1 : position + 1;
     SetScrollInfo(wnd, bar, &si, FALSE);
     si.nPos = position;
     SetScrollInfo(wnd, bar, &si, TRUE);
@@ -247,7 +274,15 @@ void ShowAutoScrollMove(ContainerInstance& c) {
     UpdateWindow(wnd);
 }
 
-void FinishTickPaints() {
+void BeginTickPaints() { g_barRepaintsLeft = kBarRepaintsPerTick; }
+
+void ShowWaitingBarThumb(ContainerInstance& c) {
+    if (c.BarRepaintPending && IsContainerAlive(c)) MoveBarThumb(c);
+}
+
+void FinishTickPaints(bool painted) {
+    g_barRepaintsLeft = -1;
+    if (!painted) return;
     // Asking for the queue's state lets the window system count the thread
     // as idle. Wine pushes a thread's painted pixels to the display when it
     // waits for messages, and at every EndPaint of a thread that has not

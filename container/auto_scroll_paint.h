@@ -28,9 +28,18 @@ void RepaintWholeView(ContainerInstance& c);
 // the caller repaints the whole view.
 void PlaceBlocksNearView(ContainerInstance& c, bool redraw);
 
-// Ends a tick that painted: the paints of every container go to the screen
-// together, once per tick rather than once per window.
-void FinishTickPaints();
+// A timer tick begins: from here to FinishTickPaints the bars of all
+// containers share a small number of thumb repaints, and a thumb that moved
+// beyond them is repainted on a later tick (ShowWaitingBarThumb).
+void BeginTickPaints();
+
+// Repaints a bar whose thumb moved on an earlier tick while the other
+// containers' bars took the repaints, when this tick still has one.
+void ShowWaitingBarThumb(ContainerInstance& c);
+
+// Ends a tick: the paints of every container go to the screen together,
+// once per tick rather than once per window, when `painted`.
+void FinishTickPaints(bool painted);
 
 // The scroll host's WM_PAINT while the container scrolls by itself.
 LRESULT PaintWhileAutoScrolling(ContainerInstance& c, HWND wnd);

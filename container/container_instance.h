@@ -54,6 +54,10 @@ struct ContainerInstance {
     std::int32_t BarThumbPos = 0;
     std::int32_t BarThumbTop = 0;
     std::int32_t BarThumbBottom = 0;
+    // The thumb moved while other containers' bars took the tick's repaint:
+    // the screen shows the thumb above, for this many ticks so far.
+    bool BarRepaintPending = false;
+    int BarRepaintWaits = 0;
 
     int BlockCount() const { return static_cast<int>(Blocks.size()); }
 

@@ -510,6 +510,7 @@ void PlaceBlockWindows(ContainerInstance& c, int index) {
 void LayoutContainer(ContainerInstance& c) {
     // The layout sets and repaints the bars.
     c.BarThumbKnown = false;
+    c.BarRepaintPending = false;
     if (!c.ScrollHostWnd || c.BlockCount() == 0) return;
     if (c.LayoutRunning) {
         c.LayoutPending = true;

@@ -30,6 +30,7 @@ std::int32_t ViewLimit(const ContainerInstance& c, ScrollAxis axis) {
 void SetBar(ContainerInstance& c, ScrollAxis axis) {
     // The bar repaints here, at a thumb the automatic scroll has not seen.
     c.BarThumbKnown = false;
+    c.BarRepaintPending = false;
     if (axis == ScrollAxis::Vertical) {
         if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
         return;

@@ -287,6 +287,28 @@ TEST(two_containers_with_their_page_disturbed) {
     }
 }
 
+// Containers that scroll alike move their thumbs on the same ticks, and a
+// tick repaints only some of their bars; every thumb still reaches the
+// screen a few ticks later, and the bars then match a full repaint.
+TEST(thumbs_of_containers_scrolling_alike_reach_the_screen) {
+    Page p;
+    if (!p.ready) return;
+    const char* names[] = {"A", "B", "C"};
+    pn::ContainerInstance* c[3] = {};
+    for (int i = 0; i < 3; ++i) c[i] = p.Build(names[i], 10 + i * 220, 200, 260, "Vertical", "Vertical", TextBlocks(10));
+    if (!ok(c[0] && c[1] && c[2], "no containers")) return;
+    for (const char* name : names) p.Exec(pn::kAutoScroll, {name, "1.5", "Down", "1", "0"});
+    int waited = 0;
+    auto anyWaiting = [&] { return c[0]->BarRepaintPending || c[1]->BarRepaintPending || c[2]->BarRepaintPending; };
+    ok(p.RunTicks(40, [&](int) { waited += anyWaiting() ? 1 : 0; }), "the ticks did not come");
+    // Alike from the first tick, so some thumb had to wait.
+    ok(waited > 0, "no thumb ever waited for a later tick");
+    int more = 0;
+    while (anyWaiting() && more < 12 && p.RunTicks(1)) ++more;
+    if (!ok(!anyWaiting(), "thumbs still waiting %d ticks after the run", more)) return;
+    for (int i = 0; i < 3; ++i) CheckView(*c[i], names[i]);
+}
+
 // A click where a linked block is seen lands on that block while the
 // container scrolls, also after the loop wrapped.
 TEST(linked_block_clicked_while_scrolling) {
