@@ -19,10 +19,21 @@ void StopIdleSlices(HWND wnd, UINT_PTR id, bool& pending);
 // once, and the host's loop would never see its queue empty.
 void ScheduleNextIdleSlice(HWND wnd, UINT_PTR id);
 
-// The time of one slice, from its start.
+// Whether a slice may run now. The slices of every container in the
+// process take turns: the timers of several containers fall due together,
+// and their slices run back to back would hold the thread for tens of
+// milliseconds (a text window of the margin alone takes about 5 ms under
+// Wine), which an automatic scroll's ticks and the host's input would wait
+// for. A slice that is refused comes again with its timer's next period.
+bool IdleSliceTurn();
+
+// The time of one slice, from its start; its end opens the next turn.
 class IdleSliceClock {
 public:
     IdleSliceClock();
+    ~IdleSliceClock();
+    IdleSliceClock(const IdleSliceClock&) = delete;
+    IdleSliceClock& operator=(const IdleSliceClock&) = delete;
     // The slice has done the few milliseconds it may.
     bool Spent() const;
 

@@ -1,8 +1,10 @@
 #include "container/scroll_host.h"
 
+#include "container/auto_scroll.h"
 #include "container/auto_scroll_hold.h"
 #include "container/block_keys.h"
 #include "container/block_windows.h"
+#include "container/idle_slice.h"
 #include "container/auto_scroll_paint.h"
 #include "container/layout.h"
 #include "container/registry.h"
@@ -173,6 +175,10 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
         if (c.AutoScrolling) return PaintWhileAutoScrolling(c, wnd);
         break;
     case WM_TIMER:
+        // While containers scroll by themselves, their slices take turns
+        // between the ticks.
+        if ((wp == kRealiseTimerId || wp == kMeasureTimerId) && AutoScrollTimerRunning() && !IdleSliceTurn())
+            return 0;
         if (wp == kRealiseTimerId) {
             RealiseMarginSlice(c);
             return 0;

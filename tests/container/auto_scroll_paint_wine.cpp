@@ -309,6 +309,33 @@ TEST(thumbs_of_containers_scrolling_alike_reach_the_screen) {
     for (int i = 0; i < 3; ++i) CheckView(*c[i], names[i]);
 }
 
+// Containers that start scrolling as soon as they are loaded still measure
+// their texts and give the blocks around their views windows between the
+// ticks: their idle work takes turns and comes to an end.
+TEST(idle_work_of_containers_scrolling_together_ends) {
+    Page p;
+    if (!p.ready) return;
+    const char* names[] = {"A", "B", "C"};
+    pn::ContainerInstance* c[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        c[i] = p.Build(names[i], 10 + i * 220, 200, 260, "Vertical", "Vertical", TextBlocks(60));
+        if (c[i]) p.Exec(pn::kAutoScroll, {names[i], "2", "Down", "1", "0"});
+    }
+    if (!ok(c[0] && c[1] && c[2], "no containers")) return;
+    auto idle = [&] {
+        for (const pn::ContainerInstance* k : c)
+            if (k->MeasurePending || k->RealisePending) return false;
+        return true;
+    };
+    int ticks = 0;
+    while (!idle() && ticks < 1500 && p.RunTicks(1)) ++ticks;
+    ok(idle(), "idle work still pending after %d ticks", ticks);
+    for (int i = 0; i < 3; ++i) {
+        ok(c[i]->AutoScrolling, "%s: the scroll stopped", names[i]);
+        CheckView(*c[i], names[i]);
+    }
+}
+
 // A click where a linked block is seen lands on that block while the
 // container scrolls, also after the loop wrapped.
 TEST(linked_block_clicked_while_scrolling) {
