@@ -51,7 +51,7 @@ void PlaceTextWindow(HWND text, const BlockBox& box) {
     InvalidateRect(text, nullptr, TRUE);
 }
 
-void SetBarInfo(HWND wnd, int bar, int contentSize, int page, int position) {
+void SetBarInfo(HWND wnd, int bar, int contentSize, int page, int position, BOOL redraw = TRUE) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     // A wanted bar stays where it is and is only disabled when everything
@@ -63,7 +63,12 @@ void SetBarInfo(HWND wnd, int bar, int contentSize, int page, int position) {
     si.nMax = contentSize > 0 ? contentSize - 1 : 0;
     si.nPage = page > 0 ? static_cast<UINT>(page) : 0;
     si.nPos = position;
-    SetScrollInfo(wnd, bar, &si, TRUE);
+    SetScrollInfo(wnd, bar, &si, redraw);
+}
+
+bool SameBarLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b) {
+    return a.xyThumbTop == b.xyThumbTop && a.xyThumbBottom == b.xyThumbBottom && a.rgstate[0] == b.rgstate[0] &&
+           EqualRect(&a.rcScrollBar, &b.rcScrollBar);
 }
 
 void PlaceContainerHorizontalBar(ContainerInstance& c, int w, int h) {
@@ -351,6 +356,26 @@ void SetVerticalBar(ContainerInstance& c, int v) {
     }
 }
 
+// The bar's new range after an idle slice measured more: drawing the bar
+// costs about as much as the slice itself, and a long content's thumb
+// seldom moves by a pixel when an estimate becomes a measure, so the bar is
+// drawn again only when it looks different.
+void UpdateVerticalBarRange(ContainerInstance& c) {
+    HWND wnd = c.ScrollHostWnd;
+    const bool shown = (GetWindowLongW(wnd, GWL_STYLE) & WS_VSCROLL) != 0;
+    SCROLLBARINFO before{};
+    before.cbSize = sizeof before;
+    if ((c.AutoHideBar && c.AutoScrolling) || !shown || !GetScrollBarInfo(wnd, OBJID_VSCROLL, &before)) {
+        SetVerticalBar(c, c.MeasureViewHeight);
+        return;
+    }
+    SetBarInfo(wnd, SB_VERT, c.ContentHeight, c.MeasureViewHeight, c.ScrollY, FALSE);
+    SCROLLBARINFO after{};
+    after.cbSize = sizeof after;
+    if (GetScrollBarInfo(wnd, OBJID_VSCROLL, &after) && SameBarLook(before, after)) return;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+}
+
 void LayoutVertical(ContainerInstance& c, int w, int h) {
     const bool hbar = WantsHorizontalBar(c);
     const int v = h - (hbar ? Thickness(c, SM_CYHSCROLL) : 0);
@@ -562,7 +587,7 @@ void MeasureTextSlice(ContainerInstance& c) {
         c.RealisePending ? &realise : nullptr);
     // The view lies in the measured part and stays where it is; only the
     // bar learns the new content height.
-    if (c.Orientation != 1 && WantsVerticalBar(c)) SetVerticalBar(c, c.MeasureViewHeight);
+    if (c.Orientation != 1 && WantsVerticalBar(c)) UpdateVerticalBarRange(c);
     if (ColumnComplete(c) || c.LayoutMemos.size() != c.Blocks.size()) {
         StopMeasuring(c);
     } else if (c.MeasurePending) {
@@ -583,7 +608,7 @@ bool MeasureMarginSlice(ContainerInstance& c, const IdleSliceClock& clock) {
             return more;
         },
         &realise);
-    if (WantsVerticalBar(c)) SetVerticalBar(c, c.MeasureViewHeight);
+    if (WantsVerticalBar(c)) UpdateVerticalBarRange(c);
     if (ColumnComplete(c)) StopMeasuring(c);
     return MeasuredThrough(c, realise.To);
 }
