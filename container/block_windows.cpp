@@ -3,6 +3,7 @@
 #include "container/failure_trace.h"
 #include "container/idle_slice.h"
 #include "container/layout.h"
+#include "container/text_measure.h"
 #include "container/text_windows.h"
 #include "document/text_values.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 // Below this the margin would not cover a wheel notch or a line step.
 constexpr int kMinimumMargin = 200;
-// Blocks this close to the view can show at once (the layout and the
-// automatic paint show hosts this far outside it): they never wait.
-constexpr int kShowMargin = 80;
 
 void ForgetPlacement(ContainerInstance& c, std::size_t index) {
     if (index < c.LayoutMemos.size()) {
@@ -125,6 +123,29 @@ void NoteLaidOutBlocks(ContainerInstance& c) {
         if (c.Blocks[i].HostWnd) c.RealisedBlocks.push_back(static_cast<std::int32_t>(i));
 }
 
+bool RealiseToMeasure(ContainerInstance& c, int index, std::int64_t top, const BlockBox& box) {
+    if (index < 0 || index >= c.BlockCount()) return false;
+    BlockRecord& b = c.Blocks[static_cast<std::size_t>(index)];
+    if (b.HostWnd) return b.TextWnd != nullptr;
+    if (b.Kind == 1 || b.Hidden || c.WindowsRefused || !IsContainerAlive(c)) return false;
+    if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
+    BlockPlacement place;
+    place.Box = box;
+    place.Box.TextHeight = kTextMeasureHeight;
+    place.Y = SaturateToInt32(top - c.ScrollY);
+    WindowRefusal refusal;
+    const bool made = MakeBlockWindows(c, b, &place, refusal);
+    // Whatever the layout placed for an earlier window of this block is not
+    // this window's.
+    ForgetPlacement(c, static_cast<std::size_t>(index));
+    if (!made || !b.TextWnd) {
+        DestroyBlockWindows(b);
+        return false;
+    }
+    c.RealisedBlocks.push_back(static_cast<std::int32_t>(index));
+    return true;
+}
+
 void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_t viewEnd) {
     if (!IsContainerAlive(c)) return;
     if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
@@ -175,16 +196,22 @@ void RealiseBlocksNear(ContainerInstance& c, std::int64_t viewStart, std::int64_
 }
 
 void RealiseMarginSlice(ContainerInstance& c) {
-    if (!IsContainerAlive(c)) return;
+    if (!IsContainerAlive(c) || c.LayoutRunning) return;
     if (c.LayoutMemos.size() != c.Blocks.size()) c.LayoutMemos.resize(c.Blocks.size());
     EnsureOrder(c);
-    const NearView inMargin(c, c.RealiseViewStart, c.RealiseViewEnd, RealisationMargin(c));
     const IdleSliceClock clock;
+    // The layout measured as far as the view shows; the margin's texts are
+    // measured here, in the windows they get.
+    bool more = !MeasureMarginSlice(c, clock);
+    const NearView inMargin(c, c.RealiseViewStart, c.RealiseViewEnd, RealisationMargin(c));
+    const bool vertical = c.Orientation != 1;
     bool stop = false;
-    bool more = false;
     inMargin.ForEachCandidate(c, [&](std::size_t i) {
         const BlockRecord& b = c.Blocks[i];
         if (stop || b.HostWnd || !inMargin(b)) return;
+        // Not measured yet: its rectangle is an estimate. It gets its
+        // windows when it is measured.
+        if (vertical && static_cast<int>(i) >= c.MeasuredBlocks) return;
         if (clock.Spent()) {
             more = true;  // the next tick goes on
             stop = true;

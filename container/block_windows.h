@@ -34,6 +34,20 @@ constexpr UINT_PTR kRealiseTimerId = 0x504E;
 // milliseconds; the timer stops when none is left.
 void RealiseMarginSlice(ContainerInstance& c);
 
+// Blocks this close to the view can show at once (the layout and the
+// automatic paint show hosts this far outside it): their windows never wait
+// for the idle slices.
+constexpr int kShowMargin = 80;
+
+// Gives text block `index`, about to be measured, its windows first (its
+// top at `top` in content coordinates, hidden, the text window at the
+// measuring height), so that its text is streamed and wrapped once, in the
+// window that shows it, instead of in the measurer and then again in its own
+// window. True when the block has a text window afterwards. A refusal is
+// left to the realising that follows, which traces it; so are blocks of a
+// content that Windows has already refused windows.
+bool RealiseToMeasure(ContainerInstance& c, int index, std::int64_t top, const BlockBox& box);
+
 // How far beyond each end of the view block windows are kept.
 int RealisationMargin(const ContainerInstance& c);
 

@@ -5,6 +5,7 @@
 #include "container/idle_slice.h"
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
+#include "container/text_measure.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "document/text_values.h"
@@ -50,7 +51,7 @@ void PlaceTextWindow(HWND text, const BlockBox& box) {
     InvalidateRect(text, nullptr, TRUE);
 }
 
-void SetBarInfo(HWND wnd, int bar, int contentSize, int page, int position) {
+void SetBarInfo(HWND wnd, int bar, int contentSize, int page, int position, BOOL redraw = TRUE) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     // A wanted bar stays where it is and is only disabled when everything
@@ -62,7 +63,12 @@ void SetBarInfo(HWND wnd, int bar, int contentSize, int page, int position) {
     si.nMax = contentSize > 0 ? contentSize - 1 : 0;
     si.nPage = page > 0 ? static_cast<UINT>(page) : 0;
     si.nPos = position;
-    SetScrollInfo(wnd, bar, &si, TRUE);
+    SetScrollInfo(wnd, bar, &si, redraw);
+}
+
+bool SameBarLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b) {
+    return a.xyThumbTop == b.xyThumbTop && a.xyThumbBottom == b.xyThumbBottom && a.rgstate[0] == b.rgstate[0] &&
+           EqualRect(&a.rcScrollBar, &b.rcScrollBar);
 }
 
 void PlaceContainerHorizontalBar(ContainerInstance& c, int w, int h) {
@@ -85,13 +91,48 @@ ContainerInstance::LayoutMemo& MemoOf(ContainerInstance& c, int index) {
     return c.LayoutMemos[static_cast<std::size_t>(index)];
 }
 
-// The height the block's own text window reports at `textWidth`, measured
-// by the container's one measuring window whether the block has windows or
-// not, once per width. -1 when nothing can measure it (no RichEdit class):
-// the block is then laid out as a text block without a text window.
-int TextHeightAt(ContainerInstance& c, const BlockRecord& b, ContainerInstance::LayoutMemo& memo, int textWidth) {
+// What a block's text window reports at `textWidth`: the measuring protocol
+// with the block host, which stores the requested height in "PN_MeasH"
+// before EM_REQUESTRESIZE returns. The window is left at the measuring
+// height; whoever measured it places it again.
+int MeasureTextWindow(HWND text, int textX, int textY, int textWidth) {
+    SetWindowPos(text, nullptr, textX, textY, textWidth, kTextMeasureHeight, kMoveFlags | SWP_NOREDRAW);
+    SetPropW(text, kPropMeasuredHeight, nullptr);
+    SendMessageW(text, EM_REQUESTRESIZE, 0, 0);
+    const int height = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(text, kPropMeasuredHeight)));
+    RemovePropW(text, kPropMeasuredHeight);
+    return height;
+}
+
+// The height the block's own text window reports at `textWidth`, once per
+// width. A block with a text window is measured through it: its text is
+// there already, and the window wraps it at the new width anyway when it is
+// placed. A block without one that `realiseTop` says will show (its top,
+// content coordinates) gets its windows first and is measured the same way.
+// Every other block is measured by the container's one measuring window,
+// which reports the same heights. -1 when nothing can measure it (no
+// RichEdit class): the block is then laid out as a text block without a
+// text window.
+int TextHeightAt(ContainerInstance& c, int i, ContainerInstance::LayoutMemo& memo, int textWidth,
+                 const std::int64_t* realiseTop) {
     if (memo.TextWidth == textWidth) return memo.TextHeight;
+    const BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
     if (!c.Measurer) c.Measurer = std::make_unique<TextMeasurer>();
+    if (!b.TextWnd && realiseTop) {
+        // The measuring window comes before any block window: a process
+        // that Windows starts refusing windows to still measures every text,
+        // while the blocks it could not give windows wait for them.
+        c.Measurer->MakeReady();
+        RealiseToMeasure(c, i, *realiseTop, VerticalBlockBox(b, c.MeasureWidth, c.MeasureViewHeight, 0));
+    }
+    if (auto* text = reinterpret_cast<HWND>(b.TextWnd)) {
+        const BlockBox box = VerticalBlockBox(b, c.MeasureWidth, c.MeasureViewHeight, 0);
+        // The placed size is no longer the window's.
+        memo.Host = nullptr;
+        memo.TextWidth = textWidth;
+        memo.TextHeight = MeasureTextWindow(text, box.TextX, box.TextY, textWidth);
+        return memo.TextHeight;
+    }
     const int height = c.Measurer->Height(b.RTF, textWidth);
     memo.TextWidth = textWidth;
     memo.TextHeight = c.Measurer->HasWindow() ? height : -1;
@@ -190,15 +231,15 @@ std::int64_t PlaceInColumn(ContainerInstance& c, int i, int textHeight, std::int
 
 // The block's text height at this layout's width when it is known or may
 // be measured now; false when it is neither. Image blocks have none to
-// measure (-1).
-bool ExactTextHeight(ContainerInstance& c, int i, bool measure, int& height) {
+// measure (-1). `realiseTop` as for TextHeightAt.
+bool ExactTextHeight(ContainerInstance& c, int i, bool measure, const std::int64_t* realiseTop, int& height) {
     const BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
     height = -1;
     if (b.Kind == 1) return true;
     ContainerInstance::LayoutMemo& memo = MemoOf(c, i);
     const int textWidth = VerticalTextWidth(b, c.MeasureWidth);
     if (memo.TextWidth != textWidth && !measure) return false;
-    height = TextHeightAt(c, b, memo, textWidth);
+    height = TextHeightAt(c, i, memo, textWidth, realiseTop);
     return true;
 }
 
@@ -221,11 +262,20 @@ int EstimatedTextHeight(const ContainerInstance& c, const BlockRecord& b) {
     return static_cast<int>(std::min(perByte * static_cast<double>(b.RTF.size()), 1e6));
 }
 
+// Where blocks get their windows as they are measured (content
+// coordinates of their tops, both ends included).
+struct RealiseRange {
+    std::int64_t From = 0;
+    std::int64_t To = 0;
+};
+
 // Measures on from the end of the measured part, in block order, while
 // `more` allows it (asked before each block with where it would start);
-// the estimated rest shrinks by what the measured blocks took of it.
+// the estimated rest shrinks by what the measured blocks took of it. Text
+// blocks whose tops fall in `realise` (when given) get their windows first
+// and are measured in them.
 template <typename More>
-void ExtendMeasuredColumn(ContainerInstance& c, More more) {
+void ExtendMeasuredColumn(ContainerInstance& c, More more, const RealiseRange* realise = nullptr) {
     if (c.Orientation == 1 || ColumnComplete(c) || c.LayoutRunning) return;
     // The memos are not of these blocks yet (new blocks before their first
     // layout): that layout measures them.
@@ -239,8 +289,12 @@ void ExtendMeasuredColumn(ContainerInstance& c, More more) {
         if (b.Hidden) {
             MemoOf(c, i).Start = y;
         } else {
-            ExactTextHeight(c, i, true, textHeight);
+            const std::int64_t top = y + b.Margin[0];
+            const bool inRange = realise && top >= realise->From && top <= realise->To;
+            ExactTextHeight(c, i, true, inRange ? &top : nullptr, textHeight);
             y = PlaceInColumn(c, i, textHeight, y);
+            // Measured through its own windows, which are placed again.
+            if (b.HostWnd) PlaceBlockWindows(c, i);
         }
         CountMeasured(c, i, textHeight, y);
     }
@@ -270,7 +324,12 @@ void PlaceColumn(ContainerInstance& c, std::int64_t measureTo) {
             continue;
         }
         int textHeight = -1;
-        if (exact && ExactTextHeight(c, i, y <= measureTo, textHeight)) {
+        // A block whose top comes this near the view shows as soon as the
+        // layout is done: it is measured in its own windows.
+        const std::int64_t top = y + b.Margin[0];
+        const bool shows = top >= std::int64_t{c.ScrollY} - kShowMargin &&
+                           top <= std::int64_t{c.ScrollY} + c.ClientHeight + kShowMargin;
+        if (exact && ExactTextHeight(c, i, y <= measureTo, shows ? &top : nullptr, textHeight)) {
             y = PlaceInColumn(c, i, textHeight, y);
             CountMeasured(c, i, textHeight, y);
             continue;
@@ -297,13 +356,36 @@ void SetVerticalBar(ContainerInstance& c, int v) {
     }
 }
 
+// The bar's new range after an idle slice measured more: drawing the bar
+// costs about as much as the slice itself, and a long content's thumb
+// seldom moves by a pixel when an estimate becomes a measure, so the bar is
+// drawn again only when it looks different.
+void UpdateVerticalBarRange(ContainerInstance& c) {
+    HWND wnd = c.ScrollHostWnd;
+    const bool shown = (GetWindowLongW(wnd, GWL_STYLE) & WS_VSCROLL) != 0;
+    SCROLLBARINFO before{};
+    before.cbSize = sizeof before;
+    if ((c.AutoHideBar && c.AutoScrolling) || !shown || !GetScrollBarInfo(wnd, OBJID_VSCROLL, &before)) {
+        SetVerticalBar(c, c.MeasureViewHeight);
+        return;
+    }
+    SetBarInfo(wnd, SB_VERT, c.ContentHeight, c.MeasureViewHeight, c.ScrollY, FALSE);
+    SCROLLBARINFO after{};
+    after.cbSize = sizeof after;
+    if (GetScrollBarInfo(wnd, OBJID_VSCROLL, &after) && SameBarLook(before, after)) return;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+}
+
 void LayoutVertical(ContainerInstance& c, int w, int h) {
     const bool hbar = WantsHorizontalBar(c);
     const int v = h - (hbar ? Thickness(c, SM_CYHSCROLL) : 0);
     c.MeasureWidth = w;
     c.MeasureViewHeight = v;
-    // The automatic scroll measures ahead of itself on every tick.
-    PlaceColumn(c, std::int64_t{c.ScrollY} + h + RealisationMargin(c));
+    // As far as the blocks that show once the layout is done: the rest of
+    // the margin is measured by the idle slices that give it windows, after
+    // the view has painted, and the automatic scroll measures ahead of
+    // itself on every tick.
+    PlaceColumn(c, std::int64_t{c.ScrollY} + h + kShowMargin);
     if (ColumnComplete(c))
         StopMeasuring(c);
     else
@@ -478,24 +560,57 @@ void MeasureAllTexts(ContainerInstance& c) {
     ExtendMeasuredColumn(c, [](std::int64_t) { return true; });
 }
 
+namespace {
+
+// What the margin's windows wait for: the blocks that it holds, measured in
+// the windows they are about to get.
+RealiseRange PendingRealisation(const ContainerInstance& c) {
+    const int margin = RealisationMargin(c);
+    return {c.RealiseViewStart - margin, c.RealiseViewEnd + margin};
+}
+
+}  // namespace
+
 void MeasureTextSlice(ContainerInstance& c) {
     if (!IsContainerAlive(c) || c.LayoutRunning) return;
     const IdleSliceClock clock;
     bool first = true;
+    const RealiseRange realise = PendingRealisation(c);
     // At least one text per slice, however slow it is to measure.
-    ExtendMeasuredColumn(c, [&](std::int64_t) {
-        const bool more = first || !clock.Spent();
-        first = false;
-        return more;
-    });
+    ExtendMeasuredColumn(
+        c,
+        [&](std::int64_t) {
+            const bool more = first || !clock.Spent();
+            first = false;
+            return more;
+        },
+        c.RealisePending ? &realise : nullptr);
     // The view lies in the measured part and stays where it is; only the
     // bar learns the new content height.
-    if (c.Orientation != 1 && WantsVerticalBar(c)) SetVerticalBar(c, c.MeasureViewHeight);
+    if (c.Orientation != 1 && WantsVerticalBar(c)) UpdateVerticalBarRange(c);
     if (ColumnComplete(c) || c.LayoutMemos.size() != c.Blocks.size()) {
         StopMeasuring(c);
     } else if (c.MeasurePending) {
         ScheduleNextIdleSlice(c.ScrollHostWnd, kMeasureTimerId);
     }
+}
+
+bool MeasureMarginSlice(ContainerInstance& c, const IdleSliceClock& clock) {
+    if (c.Orientation == 1 || ColumnComplete(c)) return true;
+    const RealiseRange realise = PendingRealisation(c);
+    if (MeasuredThrough(c, realise.To)) return true;
+    bool first = true;
+    ExtendMeasuredColumn(
+        c,
+        [&](std::int64_t y) {
+            const bool more = y <= realise.To && (first || !clock.Spent());
+            first = false;
+            return more;
+        },
+        &realise);
+    if (WantsVerticalBar(c)) UpdateVerticalBarRange(c);
+    if (ColumnComplete(c)) StopMeasuring(c);
+    return MeasuredThrough(c, realise.To);
 }
 
 void PlaceBlockWindows(ContainerInstance& c, int index) {

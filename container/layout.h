@@ -2,6 +2,7 @@
 #pragma once
 
 #include "container/container_instance.h"
+#include "container/idle_slice.h"
 
 #include <cstdint>
 
@@ -68,6 +69,12 @@ constexpr UINT_PTR kMeasureTimerId = 0x504D;
 // One slice: a few milliseconds of measuring, then the bar's new range; the
 // timer stops when everything is measured.
 void MeasureTextSlice(ContainerInstance& c);
+
+// The margin's idle slice: measures on, in block order, through the margin
+// of the view the last realising was for, giving the text blocks there their
+// windows first and measuring them in those, until `clock` is spent (at least
+// one block). True when the margin is measured.
+bool MeasureMarginSlice(ContainerInstance& c, const IdleSliceClock& clock);
 
 // Places the windows of one block that has them for the current position,
 // as the last layout sized it.

@@ -18,7 +18,6 @@ namespace {
 constexpr DWORD kTextStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY;
 constexpr int kCreatedSize = 80;
-constexpr int kMeasureHeight = 10000;
 constexpr UINT kMoveFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
 
 constexpr wchar_t kPropMeasurer[] = L"PN_MEASURER";  // TextMeasurer*: the measuring parent
@@ -109,6 +108,11 @@ void TextMeasurer::DestroyWindows() {
     filled_ = false;
 }
 
+bool TextMeasurer::MakeReady() {
+    if (text_ && !IsWindow(text_)) text_ = nullptr;  // destroyed with its thread's windows
+    return MakeWindows();
+}
+
 int TextMeasurer::Height(const std::wstring& rtf, int textWidth) {
     if (text_ && !IsWindow(text_)) text_ = nullptr;  // destroyed with its thread's windows
     // A block without text never gets a stream, and text that is not RTF is
@@ -126,7 +130,7 @@ int TextMeasurer::Height(const std::wstring& rtf, int textWidth) {
         // The text goes in with the bars off and already at the measuring
         // size, so it is wrapped once instead of at a new window's width
         // first; the heights are the same (the test compares them).
-        SetWindowPos(text_, nullptr, 0, 0, textWidth > 0 ? textWidth : 1, kMeasureHeight, kMoveFlags);
+        SetWindowPos(text_, nullptr, 0, 0, textWidth > 0 ? textWidth : 1, kTextMeasureHeight, kMoveFlags);
         SendMessageW(text_, EM_SHOWSCROLLBAR, SB_VERT, FALSE);
         SendMessageW(text_, EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
         StreamRtfIn(text_, rtf);
@@ -135,7 +139,7 @@ int TextMeasurer::Height(const std::wstring& rtf, int textWidth) {
 }
 
 int TextMeasurer::Measure(int textWidth) {
-    SetWindowPos(text_, nullptr, 0, 0, textWidth > 0 ? textWidth : 1, kMeasureHeight, kMoveFlags);
+    SetWindowPos(text_, nullptr, 0, 0, textWidth > 0 ? textWidth : 1, kTextMeasureHeight, kMoveFlags);
     reported_ = 0;
     SendMessageW(text_, EM_REQUESTRESIZE, 0, 0);
     return reported_;

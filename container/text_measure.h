@@ -8,6 +8,11 @@
 
 namespace pn {
 
+// How tall a text window is while it is measured: its text never reaches
+// the bottom, so the control neither shows its own bar nor wraps again for
+// one.
+constexpr int kTextMeasureHeight = 10000;
+
 // Windows belong to the thread that makes them: a measurer is made, used and
 // destroyed on one thread (the host's UI thread). Its window is made at the
 // first measurement and kept until the measurer goes.
@@ -23,6 +28,10 @@ public:
     // window could be made. An empty `rtf` is an empty text window, as a
     // block without text has.
     int Height(const std::wstring& rtf, int textWidth);
+
+    // Makes the measuring windows now, before they are needed; false when
+    // Windows refused them.
+    bool MakeReady();
 
     // The measuring windows exist (for tests and benchmarks that count windows).
     bool HasWindow() const { return text_ != nullptr; }

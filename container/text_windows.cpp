@@ -188,6 +188,9 @@ bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlace
         SendMessageW(text, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(block.BgTransparent ? c.PageColor : block.Bg));
     SendMessageW(text, EM_SHOWSCROLLBAR, SB_VERT, FALSE);
     SendMessageW(text, EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
+    // Wrapping at the window's width, as the measuring window does; set
+    // before the text goes in, it costs no second wrap.
+    SendMessageW(text, EM_SETTARGETDEVICE, 0, 0);
     if (!block.RTF.empty()) StreamRtfIn(text, block.RTF);
 
     Subclass(text, transparent ? TransparentTextProc : block.Selectable ? SelectableTextProc : PlainTextProc);

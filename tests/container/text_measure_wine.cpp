@@ -7,6 +7,7 @@
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -175,6 +176,40 @@ TEST(measured_heights_equal_the_text_windows) {
             const int actual = measurer.Height(f.rtf, e.width);
             ok(actual == e.height, "width after width, %s at width %d: measured %d, text window %d\n", f.name, e.width,
                actual, e.height);
+        }
+    }
+}
+
+// The blocks that show once a layout is done are measured in their own text
+// windows, which the layout makes for them first: each fixture alone in a
+// container, so that its block shows, at every width. The heights are the
+// measurer's, and the window ends at the box the height gave, not at the
+// height it was measured at.
+TEST(blocks_measured_in_their_own_windows_get_the_measurers_heights) {
+    std::vector<Fixture> fixtures = Fixtures();
+    for (int lines = 1; lines <= 3; ++lines) fixtures.push_back({"short lines", pntest::Paragraphs(lines)});
+    pn::TextMeasurer measurer;
+    for (int width : kWidths) {
+        pntest::ContainerBox box(width + 20, 300, 0, 0);
+        if (!ok(box.c != nullptr, "width %d: no container\n", width)) continue;
+        for (const Fixture& f : fixtures) {
+            pn::ClearContainerBlocks(*box.c);
+            box.Load({pntest::TextBlock(f.rtf)});
+            HWND text = box.textOf(0);
+            const pn::ContainerInstance::LayoutMemo& memo = box.c->LayoutMemos[0];
+            const int expected = measurer.Height(f.rtf, width);
+            ok(text != nullptr && memo.TextWidth == width && memo.TextHeight == expected,
+               "%s at width %d: measured %d at width %d in window %p, the measurer %d\n", f.name, width,
+               memo.TextHeight, memo.TextWidth, (void*)text, expected);
+            if (!text) continue;
+            const RECT r = pntest::RectInParent(text);
+            // Windows stops a window's size at 32,767 pixels.
+            const int placedHeight = std::min(memo.Box.TextHeight, 32767);
+            ok(r.left == memo.Box.TextX && r.top == memo.Box.TextY && r.right - r.left == memo.Box.TextWidth &&
+                   r.bottom - r.top == placedHeight,
+               "%s at width %d: text window at %ld,%ld %ldx%ld, its box %d,%d %dx%d\n", f.name, width, r.left, r.top,
+               r.right - r.left, r.bottom - r.top, memo.Box.TextX, memo.Box.TextY, memo.Box.TextWidth,
+               memo.Box.TextHeight);
         }
     }
 }
