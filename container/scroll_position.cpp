@@ -27,16 +27,30 @@ std::int32_t ViewLimit(const ContainerInstance& c, ScrollAxis axis) {
                                         : ScrollLimit(c.ContentWidth, c.ClientWidth);
 }
 
+// A bar the layout has just set to the position and drawn is left alone:
+// setting the same position with a redraw draws the whole bar again, which
+// costs about 5 ms under Wine, a third of a wheel notch.
+void SetBarPosition(HWND wnd, int bar, int position, bool drawAnyway) {
+    if (!wnd) return;
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_POS;
+    if (!drawAnyway && GetScrollInfo(wnd, bar, &si) && si.nPos == position) return;
+    SetScrollPos(wnd, bar, position, TRUE);
+}
+
 void SetBar(ContainerInstance& c, ScrollAxis axis) {
-    // The bar repaints here, at a thumb the automatic scroll has not seen.
+    // The bar repaints here, at a thumb the automatic scroll has not seen;
+    // one a tick left waiting is drawn in any case.
+    const bool waiting = c.BarRepaintPending;
     c.BarThumbKnown = false;
     c.BarRepaintPending = false;
     if (axis == ScrollAxis::Vertical) {
-        if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_VERT, c.ScrollY, TRUE);
+        SetBarPosition(c.ScrollHostWnd, SB_VERT, c.ScrollY, waiting);
         return;
     }
-    if (c.HScrollBarWnd) SetScrollPos(c.HScrollBarWnd, SB_CTL, c.ScrollX, TRUE);
-    if (c.ScrollHostWnd) SetScrollPos(c.ScrollHostWnd, SB_HORZ, c.ScrollX, TRUE);
+    SetBarPosition(c.HScrollBarWnd, SB_CTL, c.ScrollX, waiting);
+    SetBarPosition(c.ScrollHostWnd, SB_HORZ, c.ScrollX, waiting);
 }
 
 // The steps after the new positions are stored. The bars are set after the

@@ -351,3 +351,44 @@ TEST(automatic_scrolling_bar_shows_the_position) {
            BarPos(barWnd, vertical ? SB_VERT : SB_CTL));
     }
 }
+
+// Wheel notches, pages and keys move the thumb on screen to where a full
+// repaint of the bar draws it: the bar the layout has drawn at the new
+// position is not drawn a second time, and never skipped.
+TEST(scrolling_by_hand_draws_the_thumb_where_it_belongs) {
+    struct Case {
+        const char* name;
+        int orientation;
+        int mode;
+        UINT msg;
+        WPARAM wp;
+    } cases[] = {
+        {"wheel, vertical", 0, 2, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120))},
+        {"page down, vertical", 0, 2, WM_VSCROLL, SB_PAGEDOWN},
+        {"Down key, vertical", 0, 3, WM_KEYDOWN, VK_DOWN},
+        {"wheel, horizontal", 1, 1, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120))},
+        {"Right key, horizontal", 1, 3, WM_KEYDOWN, VK_RIGHT},
+    };
+    for (const auto& k : cases) {
+        ContainerBox box(300, 200, k.orientation, k.mode, 0);
+        box.Load(Strip(12, 100));
+        if (!box.c) return;
+        const bool vertical = k.orientation == 0;
+        HWND sh = box.scrollHost();
+        HWND barWnd = vertical ? sh : box.c->HScrollBarWnd;
+        const LONG object = vertical ? OBJID_VSCROLL : OBJID_CLIENT;
+        pntest::Pump(50);
+        const std::vector<COLORREF> start = BarStrip(barWnd, object);
+        for (int i = 0; i < 3; ++i) {
+            SendMessageW(sh, k.msg, k.wp, k.msg == WM_MOUSEWHEEL ? MAKELPARAM(100, 100) : 0);
+            pntest::Pump(20);
+        }
+        const std::vector<COLORREF> shown = BarStrip(barWnd, object);
+        RedrawWindow(barWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        pntest::Pump(50);
+        const std::vector<COLORREF> fresh = BarStrip(barWnd, object);
+        ok((vertical ? box.c->ScrollY : box.c->ScrollX) > 0, "%s: nothing moved", k.name);
+        ok(!shown.empty() && shown != start, "%s: the thumb on screen did not move", k.name);
+        ok(shown == fresh, "%s: the bar on screen differs from a full repaint of it", k.name);
+    }
+}
