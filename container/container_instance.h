@@ -23,7 +23,8 @@ struct ContainerInstance {
     BlockArray Blocks;
     std::int32_t BlockGap = 0;
     std::wstring VisibleSub;
-    std::wstring ContentText;
+    // The text the blocks were read from; their rich texts point into it.
+    TextSlice ContentText;
     std::int32_t ScrollY = 0;
     std::int32_t ContentHeight = 0;
     std::int32_t ClientHeight = 0;

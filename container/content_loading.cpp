@@ -5,6 +5,7 @@
 #include "container/visibility.h"
 #include "document/content_text.h"
 
+#include <memory>
 #include <utility>
 
 namespace pn {
@@ -42,18 +43,19 @@ private:
 
 PreparedContent PrepareContent(std::wstring text) {
     PreparedContent prepared;
-    if (!text.empty()) {
-        // A text of hundreds of megabytes is copied only when its line ends
-        // need it: the copy alone could be what the address space lacks.
-        // Either way the text read has no CR and no "~n" left.
-        if (ContentLineEndsNormal(text)) {
-            prepared.Blocks = ReadNormalContentBlocks(text);
-        } else {
-            prepared.Blocks = ReadNormalContentBlocks(NormalizeContentLineEnds(text));
-        }
-        prepared.Memos.resize(prepared.Blocks.size());
+    if (text.empty()) return prepared;
+    const TextSlice::Source shared = std::make_shared<const std::wstring>(std::move(text));
+    // A text of hundreds of megabytes is copied only when its line ends
+    // need it: the copy alone could be what the address space lacks.
+    // Either way the text read has no CR and no "~n" left; the rich texts
+    // of a text read as it stands are slices of it.
+    if (ContentLineEndsNormal(*shared)) {
+        prepared.Blocks = ReadNormalContentBlocks(shared);
+    } else {
+        prepared.Blocks = ReadNormalContentBlocks(NormalizeContentLineEnds(*shared));
     }
-    prepared.Text = std::move(text);
+    prepared.Memos.resize(prepared.Blocks.size());
+    prepared.Text = TextSlice(shared);
     return prepared;
 }
 

@@ -14,7 +14,7 @@ namespace pn {
 // out of memory half-way and leave the container with neither the old
 // content nor the new.
 struct PreparedContent {
-    std::wstring Text;
+    TextSlice Text;
     BlockArray Blocks;
     std::vector<ContainerInstance::LayoutMemo> Memos;
 };

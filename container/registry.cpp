@@ -270,7 +270,7 @@ void DestroyContainerInstance(ContainerInstance* c) {
         c->ScrollHostWnd = nullptr;
         for (BlockRecord& b : c->Blocks) {
             DestroyBlockWindows(b);
-            std::wstring().swap(b.RTF);
+            b.RTF.clear();
         }
         if (scrollHost) {
             DetachRecords(scrollHost);
@@ -286,7 +286,7 @@ void DestroyContainerInstance(ContainerInstance* c) {
     // not find it.
     ForgetWindowsOf(c);
     BlockArray().swap(c->Blocks);
-    std::wstring().swap(c->ContentText);
+    c->ContentText.clear();
     std::wstring().swap(c->VisibleSub);
 
     // The RichEdit library stays loaded when the last container goes: the

@@ -40,7 +40,7 @@ LRESULT CALLBACK MeasureParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noe
 }
 
 // What the control reads as RTF; anything else it takes as plain text.
-bool IsRtf(const std::wstring& text) { return text.rfind(L"{\\rtf", 0) == 0 || text.rfind(L"{\\urtf", 0) == 0; }
+bool IsRtf(std::wstring_view text) { return text.rfind(L"{\\rtf", 0) == 0 || text.rfind(L"{\\urtf", 0) == 0; }
 
 HWND CreateMeasuringText(HWND parent) {
     // Made as the block windows are, so a process that Windows refuses
@@ -113,7 +113,7 @@ bool TextMeasurer::MakeReady() {
     return MakeWindows();
 }
 
-int TextMeasurer::Height(const std::wstring& rtf, int textWidth) {
+int TextMeasurer::Height(std::wstring_view rtf, int textWidth) {
     if (text_ && !IsWindow(text_)) text_ = nullptr;  // destroyed with its thread's windows
     // A block without text never gets a stream, and text that is not RTF is
     // read as plain text in the format the window had before: only a window

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace pn {
 
@@ -27,7 +28,7 @@ public:
     // measures it at `textWidth` (EN_REQUESTRESIZE), or 0 when no measuring
     // window could be made. An empty `rtf` is an empty text window, as a
     // block without text has.
-    int Height(const std::wstring& rtf, int textWidth);
+    int Height(std::wstring_view rtf, int textWidth);
 
     // Makes the measuring windows now, before they are needed; false when
     // Windows refused them.

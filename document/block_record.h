@@ -2,6 +2,8 @@
 // them, and the run-time state the container keeps for it.
 #pragma once
 
+#include "document/text_slice.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,7 +42,9 @@ struct BlockRecord {
     std::int32_t Shadow = 0;
     std::int32_t MinHeight = 0;
     std::int32_t BlockSize = 0;
-    std::wstring RTF;
+    // Usually a run of the content text the block was read from, which it
+    // keeps alive; copying a record copies no text.
+    TextSlice RTF;
 
     // Run-time state; never written to the content text.
     WindowHandle HostWnd = nullptr;

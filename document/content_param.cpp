@@ -4,6 +4,7 @@
 #include "document/content_scan.h"
 
 #include <bit>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -149,11 +150,14 @@ DecodedContent ReadContentParameter(std::wstring parameter) {
     // right after it is written, while it is still in the cache, and no
     // second pass looks for line ends to normalise. The decoded text is
     // written over the parameter, as DecodeContentParameter does: no step
-    // writes more characters than it has read.
-    wchar_t* const w = parameter.data();
+    // writes more characters than it has read. The blocks' rich texts are
+    // slices of it, so it is shared from the start; its buffer stays where
+    // it is until the reader is done.
+    const std::shared_ptr<std::wstring> text = std::make_shared<std::wstring>(std::move(parameter));
+    wchar_t* const w = text->data();
     const wchar_t* const p = w;
-    const std::size_t n = parameter.size();
-    std::optional<BlockSectionReader> reader(std::in_place, n);
+    const std::size_t n = text->size();
+    std::optional<BlockSectionReader> reader(std::in_place, n, text);
     // A CR, or a "~n" or "~N" left in the decoded text, needs the reading
     // normalisation: the reader then stops, and the text is normalised and
     // read once it is decoded.
@@ -231,10 +235,12 @@ DecodedContent ReadContentParameter(std::wstring parameter) {
     DecodedContent decoded;
     if (normal) decoded.Blocks = reader->Finish();
     reader.reset();
-    parameter.resize(o);
-    if (inRtf) parameter.push_back(L'\n');
-    if (!normal) decoded.Blocks = ReadNormalContentBlocks(NormalizeContentLineEnds(parameter));
-    decoded.Text = std::move(parameter);
+    // The slices hold offsets, so the text may move when it grows.
+    text->resize(o);
+    if (inRtf) text->push_back(L'\n');
+    // The normalised copy is dropped once read: its values are copied.
+    if (!normal) decoded.Blocks = ReadNormalContentBlocks(NormalizeContentLineEnds(*text));
+    decoded.Text = TextSlice(text);
     return decoded;
 }
 

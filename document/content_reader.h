@@ -23,7 +23,10 @@ class BlockSectionReader {
 public:
     // `textSize`: the length of the text, or more; it bounds the header
     // numbers worth keeping (a block count can never reach them).
-    explicit BlockSectionReader(std::size_t textSize);
+    // With a `source`, every line given is a run of it, and each block's
+    // rich text becomes a slice of it instead of a copy; the source may grow
+    // or shrink at its end meanwhile, as long as the lines given stay.
+    explicit BlockSectionReader(std::size_t textSize, TextSlice::Source source = nullptr);
     void Line(std::wstring_view line);
     // The blocks; empty when the text had no section for block 0.
     BlockArray Finish();
@@ -32,6 +35,7 @@ private:
     static constexpr int kKeys = 24;
     void Take(std::wstring_view line);
     void FinishSection();
+    TextSlice RunOfSource(std::wstring_view value) const;
 
     std::vector<BlockRecord> records_;  // in the order of their headers
     std::vector<std::size_t> slotOf_;   // block number -> index in records_
@@ -41,6 +45,7 @@ private:
     bool found_[kKeys] = {};
     int nextKey_ = 0;
     std::wstring_view headerRest_;
+    TextSlice::Source source_;
 };
 
 }  // namespace pn

@@ -5,8 +5,10 @@
 #include "document/text_values.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace pn {
@@ -126,7 +128,7 @@ void ApplyField(BlockRecord& b, int key, std::wstring_view v) {
     case kBorder: b.Border = ParseHexColor(v); break;
     case kPad: ReadIntList(v, b.Pad, 4); break;
     case kMargin: ReadIntList(v, b.Margin, 2); break;
-    case kRTF: b.RTF.assign(v); break;
+    case kRTF: b.RTF = v; break;
     default: break;
     }
 }
@@ -222,8 +224,21 @@ static_assert(kKeyCount == 24, "BlockSectionReader keeps one flag per key");
 
 // n consecutive headers of at least 8 characters each fit in the text, so a
 // larger number can never be among them.
-BlockSectionReader::BlockSectionReader(std::size_t textSize)
-    : largestNumber_(textSize / 8), current_(kNoSection) {}
+BlockSectionReader::BlockSectionReader(std::size_t textSize, TextSlice::Source source)
+    : largestNumber_(textSize / 8), current_(kNoSection), source_(std::move(source)) {}
+
+// The value as a slice of the source. The source is read through its
+// current start, which the caller keeps still while it gives lines; a value
+// that is no run of it (which a caller should never give) is copied.
+TextSlice BlockSectionReader::RunOfSource(std::wstring_view value) const {
+    const wchar_t* const start = source_->data();
+    const wchar_t* const end = start + source_->size();
+    const std::less_equal<const wchar_t*> atOrBefore;
+    if (atOrBefore(start, value.data()) && atOrBefore(value.data() + value.size(), end)) {
+        return TextSlice(source_, static_cast<std::size_t>(value.data() - start), value.size());
+    }
+    return TextSlice(value);
+}
 
 void BlockSectionReader::Take(std::wstring_view line) {
     // No key is longer than 13 characters, so a line without "=" among its
@@ -236,7 +251,12 @@ void BlockSectionReader::Take(std::wstring_view line) {
     if (key < 0 || found_[key]) return;
     found_[key] = true;
     nextKey_ = key + 1;
-    ApplyField(records_[current_], key, TrimSpaces(line.substr(eq + 1)));
+    const std::wstring_view value = TrimSpaces(line.substr(eq + 1));
+    if (key == kRTF && source_) {
+        records_[current_].RTF = RunOfSource(value);
+        return;
+    }
+    ApplyField(records_[current_], key, value);
 }
 
 // The text defaults are set only for keys the section lacks: a name and a
@@ -305,8 +325,8 @@ bool HasLineEndToNormalize(std::wstring_view line) {
 // With `stopAtLineEnds`, a CR or "~n" anywhere makes it give up and set
 // *stopped: the caller normalises the text and reads it again. Checking line
 // by line keeps the text read from memory once.
-BlockArray ReadBlocks(std::wstring_view t, bool stopAtLineEnds, bool* stopped) {
-    BlockSectionReader reader(t.size());
+BlockArray ReadBlocks(std::wstring_view t, bool stopAtLineEnds, bool* stopped, TextSlice::Source source = nullptr) {
+    BlockSectionReader reader(t.size(), std::move(source));
     for (std::size_t pos = 0;;) {
         const std::size_t lf = t.find(L'\n', pos);
         const std::size_t end = lf == std::wstring_view::npos ? t.size() : lf;
@@ -446,6 +466,12 @@ BlockArray ReadContentBlocks(std::wstring_view text) {
 BlockArray ReadNormalContentBlocks(std::wstring_view text) {
     bool stopped = false;
     return ReadBlocks(text, false, &stopped);
+}
+
+BlockArray ReadNormalContentBlocks(const TextSlice::Source& text) {
+    bool stopped = false;
+    if (!text) return {};
+    return ReadBlocks(*text, false, &stopped, text);
 }
 
 BlockArray ParseContentText(std::wstring_view text) {

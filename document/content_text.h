@@ -22,6 +22,8 @@ BlockArray ReadContentBlocks(std::wstring_view text);
 // loading makes sure (see NormalizeContentLineEnds): it reads the text once
 // without looking for line ends to normalise.
 BlockArray ReadNormalContentBlocks(std::wstring_view text);
+// The same, with each block's rich text a slice of `text` instead of a copy.
+BlockArray ReadNormalContentBlocks(const TextSlice::Source& text);
 
 int CountBlockSections(std::wstring_view text);
 std::wstring GetBlockField(std::wstring_view text, std::wstring_view sectionName, std::wstring_view key,
@@ -37,8 +39,9 @@ std::wstring DecodeContentParameter(std::wstring parameter);
 // gives for Text with its line ends normalised. One pass in the common case
 // of a text without CR or a left "~N"; throws std::bad_alloc when the blocks
 // cannot be held.
+// The blocks' rich texts are slices of Text when it was read in one pass.
 struct DecodedContent {
-    std::wstring Text;
+    TextSlice Text;
     BlockArray Blocks;
 };
 DecodedContent ReadContentParameter(std::wstring parameter);

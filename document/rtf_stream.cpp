@@ -61,7 +61,7 @@ DWORD CALLBACK StreamOutCallback(DWORD_PTR cookie, LPBYTE src, LONG count, LONG*
 
 }  // namespace
 
-void StreamRtfIn(HWND wnd, const std::wstring& text) {
+void StreamRtfIn(HWND wnd, std::wstring_view text) {
     if (!wnd || text.empty()) return;
     const std::wstring rtf = LimitRtfGroupDepth(text);
     // RichEdit reads RTF as bytes.
@@ -84,9 +84,9 @@ void StreamRtfIn(HWND wnd, const std::wstring& text) {
     SendMessageW(wnd, EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
 }
 
-void SetEditorRtf(HWND wnd, const std::wstring& rtf) {
+void SetEditorRtf(HWND wnd, std::wstring_view rtf) {
     if (!wnd) return;
-    StreamRtfIn(wnd, rtf.empty() ? std::wstring(kEmptyRtf) : rtf);
+    StreamRtfIn(wnd, rtf.empty() ? std::wstring_view(kEmptyRtf) : rtf);
     // Wrap at the window's width.
     SendMessageW(wnd, EM_SETTARGETDEVICE, 0, 0);
 }

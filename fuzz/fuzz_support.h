@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace pnfuzz {
 
@@ -19,7 +20,7 @@ inline std::wstring InputText(const std::uint8_t* data, std::size_t size) {
     return text;
 }
 
-inline std::string Printable(const std::wstring& text) {
+inline std::string Printable(std::wstring_view text) {
     std::string out;
     for (wchar_t c : text) {
         if (c == L'\n') out += "\\n";

@@ -169,7 +169,7 @@ TEST(removing_a_block_reloads_the_rest) {
             ok(b.Hidden == 0 && IsWindow(b.HostWnd), "%s: block %s hidden %d, host %p\n", k.name,
                pntest::Show(b.Name).c_str(), b.Hidden, (void*)b.HostWnd);
         // The sections are renumbered and the survivors keep their settings.
-        const std::wstring& t = p.c->ContentText;
+        const std::wstring_view t = p.c->ContentText;
         ok(t.find(L"<Block0>") != std::wstring::npos && t.find(L"<Block1>") != std::wstring::npos &&
                t.find(L"<Block2>") == std::wstring::npos,
            "%s: content text sections not renumbered:\n%s\n", k.name, pntest::Show(t).c_str());

@@ -5,6 +5,7 @@
 #include "tests/support/check.h"
 #include "tests/support/literal_content_text.h"
 
+#include <memory>
 #include <string>
 
 TEST(encode_writes_every_line_end_as_tilde_n) {
@@ -128,4 +129,62 @@ TEST(one_pass_reading_equals_the_steps) {
         const std::string w = pnlit::Describe(want.Blocks);
         ok(g == w, "%s: read\n%s\nexpected\n%s", row.name, g.substr(0, 400).c_str(), w.substr(0, 400).c_str());
     }
+}
+
+// The blocks of a parameter read in one pass point into its decoded text; a
+// text that had to be normalised first gives copies, since the normalised
+// text is dropped. Either way the values are what the steps give.
+TEST(rich_texts_are_slices_of_the_decoded_text) {
+    struct Row {
+        const char* name;
+        const wchar_t* parameter;
+        bool shared;
+    };
+    const Row rows[] = {
+        {"two blocks", L"<Block0>~nName=A~nRTF={\\rtf1 a}~n~n<Block1>~nRTF=  {\\rtf1 b}  ~n~n", true},
+        {"~n typed inside reads as a space", L"<Block0>~nRTF={\\rtf1 a~nb}~n~n", true},
+        // The text grows by its last line end after the values were read,
+        // and may move.
+        {"the last rich text at the end", L"<Block0>~nRTF={\\rtf1 end}", true},
+        {"~N outside the rich text is a line end", L"<Block0>~NRTF={\\rtf1 a}~n~n", true},
+        {"~N inside the rich text needs normalising", L"<Block0>~nRTF={\\rtf1 a~Nb}~n~n", false},
+        {"CR LF line ends", L"<Block0>\r\nRTF={\\rtf1 a}\r\n", false},
+    };
+    for (const Row& row : rows) {
+        const pn::DecodedContent want = ReadInSteps(row.parameter);
+        pn::DecodedContent got = pn::ReadContentParameter(row.parameter);
+        ok(got.Blocks.size() == want.Blocks.size() && !got.Blocks.empty(), "%s: %zu blocks, expected %zu", row.name,
+           got.Blocks.size(), want.Blocks.size());
+        for (std::size_t i = 0; i < got.Blocks.size() && i < want.Blocks.size(); ++i) {
+            const pn::TextSlice& rtf = got.Blocks[i].RTF;
+            ok(rtf == want.Blocks[i].RTF, "%s: block %zu rich text '%s', expected '%s'", row.name, i,
+               pntest::Show(rtf).c_str(), pntest::Show(want.Blocks[i].RTF).c_str());
+            ok((rtf.source() == got.Text.source()) == row.shared, "%s: block %zu shares the text: %d, expected %d",
+               row.name, i, rtf.source() == got.Text.source(), row.shared);
+        }
+        // The blocks outlive the content they were read with.
+        const pn::BlockArray copy = got.Blocks;
+        got = pn::DecodedContent();
+        ok(pnlit::Describe(copy) == pnlit::Describe(want.Blocks), "%s: the copied blocks changed", row.name);
+        ok(copy.empty() || copy[0].RTF.source() != nullptr, "%s: a copy lost its rich text", row.name);
+    }
+}
+
+TEST(reading_a_shared_text_slices_it) {
+    const auto text = std::make_shared<const std::wstring>(
+        L"<Meta>\nVersion=2\n\n<Block1>\nRTF={\\rtf1 one}\n\n<Block0>\nName=A\n\n<Block2>\nRTF=\n");
+    const pn::BlockArray blocks = pn::ReadNormalContentBlocks(text);
+    const pn::BlockArray steps = pn::ReadNormalContentBlocks(std::wstring_view(*text));
+    ok(pnlit::Describe(blocks) == pnlit::Describe(steps), "read\n%s\nexpected\n%s", pnlit::Describe(blocks).c_str(),
+       pnlit::Describe(steps).c_str());
+    ok(blocks.size() == 3 && blocks[1].RTF.source() == text.get() && blocks[1].RTF == L"{\\rtf1 one}",
+       "block 1: '%s'", blocks.size() == 3 ? pntest::Show(blocks[1].RTF).c_str() : "");
+    // A block without the key gets the default text of its own; an empty
+    // value holds nothing.
+    ok(blocks.size() == 3 && blocks[0].RTF.source() != text.get() && blocks[2].RTF.empty() &&
+           blocks[2].RTF.source() == nullptr,
+       "defaults: '%s' '%s'", blocks.size() == 3 ? pntest::Show(blocks[0].RTF).c_str() : "",
+       blocks.size() == 3 ? pntest::Show(blocks[2].RTF).c_str() : "");
+    const pn::BlockRecord copy = blocks[1];
+    ok(copy.RTF.data() == blocks[1].RTF.data(), "copying a block copied its rich text");
 }

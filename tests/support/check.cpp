@@ -68,7 +68,7 @@ std::string Show(const std::string& text) {
     return out;
 }
 
-std::string Show(const std::wstring& text) {
+std::string Show(std::wstring_view text) {
     std::string utf8;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned long c = static_cast<unsigned long>(text[i]) & 0xFFFFu;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace pntest {
 
@@ -23,7 +24,7 @@ __attribute__((format(printf, 4, 5)))
 bool Check(bool condition, const char* file, int line, const char* format, ...);
 
 // Narrow text for messages: UTF-16 shown as UTF-8, control characters escaped.
-std::string Show(const std::wstring& text);
+std::string Show(std::wstring_view text);
 std::string Show(const std::string& text);
 
 // Optional message for a skipped case (for example a Wine limitation).

@@ -150,7 +150,7 @@ bool SamePersistentFields(const pn::BlockRecord& a, const pn::BlockRecord& b, st
 
 std::string Describe(const pn::BlockRecord& b) {
     std::string out;
-    auto text = [&](const char* key, const std::wstring& v) {
+    auto text = [&](const char* key, std::wstring_view v) {
         out += key;
         out += "='";
         for (wchar_t c : v) {
