@@ -24,6 +24,7 @@
 namespace {
 
 using pntest::Ms;
+using pntest::ParseSizes;
 using pntest::Now;
 
 constexpr int kRectWidth = 420;
@@ -51,37 +52,8 @@ void PumpUntilPainted() {
     }
 }
 
-std::string Narrow(const std::wstring& s) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, s.c_str(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, s.c_str(), static_cast<int>(s.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
-
 std::string ContentParameter(int count) {
-    const std::vector<std::wstring> paragraphs = pntest::EditorParagraphs(count);
-    pn::BlockArray blocks;
-    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        pn::BlockRecord b = pn::DefaultBlock(static_cast<int>(i));
-        b.Name = L"P" + std::to_wstring(i);
-        b.RTF = paragraphs[i];
-        blocks.push_back(b);
-    }
-    return Narrow(pn::EncodeContentParameter(pn::SerializeContentText(blocks)));
-}
-
-std::vector<int> ParseSizes(const std::string& list) {
-    std::vector<int> sizes;
-    std::size_t at = 0;
-    while (at < list.size()) {
-        const int n = std::atoi(list.c_str() + at);
-        if (n > 0) sizes.push_back(n);
-        const std::size_t comma = list.find(',', at);
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    return sizes;
+    return pntest::Narrow(pn::EncodeContentParameter(pntest::ParagraphContentText(pntest::EditorParagraphs(count))));
 }
 
 }  // namespace

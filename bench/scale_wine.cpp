@@ -56,6 +56,8 @@ namespace {
 using pntest::CountDescendants;
 using pntest::EditorParagraphs;
 using pntest::Median;
+using pntest::Narrow;
+using pntest::ParseSizes;
 using pntest::Ms;
 using pntest::Now;
 using pntest::PrivateBytes;
@@ -112,27 +114,6 @@ double WaitForMargin(const pn::ContainerInstance* c) {
     return Ms(a, Now());
 }
 
-// --- The paragraphs -------------------------------------------------------
-
-std::string Narrow(const std::wstring& s) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, s.c_str(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, s.c_str(), static_cast<int>(s.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring ContentText(const std::vector<std::wstring>& paragraphs) {
-    pn::BlockArray blocks;
-    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        pn::BlockRecord b = pn::DefaultBlock(static_cast<int>(i));
-        b.Name = L"P" + std::to_wstring(i);
-        b.RTF = paragraphs[i];
-        blocks.push_back(b);
-    }
-    return pn::SerializeContentText(blocks);
-}
-
 // --- The child runs ---------------------------------------------------------
 
 using pntest::ChildResult;
@@ -152,7 +133,8 @@ Figures RunBlocks(int count, DWORD limitMs) {
     host::ParamBlock params;
     params.Set(0, "Story");
     {
-        const std::string content = Narrow(pn::EncodeContentParameter(ContentText(paragraphs)));
+        const std::string content =
+            Narrow(pn::EncodeContentParameter(pntest::ParagraphContentText(paragraphs)));
         // The paragraphs are in the parameter now; at 100,000 blocks their
         // 200 MB would be missed by the load.
         std::vector<std::wstring>().swap(paragraphs);
@@ -335,7 +317,7 @@ Figures RunMeasure(int count) {
     if (!c) return f;
     c->ScrollbarMode = 2;
     c->BlockGap = 8;
-    c->Blocks = pn::ParseContentText(ContentText(paragraphs));
+    c->Blocks = pn::ParseContentText(pntest::ParagraphContentText(paragraphs));
     PumpUntilIdle();
 
     // The width the layout will measure at: the client width beside the bar.
@@ -391,19 +373,6 @@ ChildResult RunInChild(const std::string& kind, int count, int timeoutSeconds) {
 double Get(const Figures& f, const char* key) {
     const auto it = f.find(key);
     return it == f.end() ? 0 : it->second;
-}
-
-std::vector<int> ParseSizes(const std::string& list) {
-    std::vector<int> sizes;
-    std::size_t at = 0;
-    while (at < list.size()) {
-        const int n = std::atoi(list.c_str() + at);
-        if (n > 0) sizes.push_back(n);
-        const std::size_t comma = list.find(',', at);
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    return sizes;
 }
 
 int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int richEditMax) {

@@ -124,31 +124,39 @@ RECT ScrolledArea(const ContainerInstance& c) {
     return rc;
 }
 
-// Moves every shown block window that meets the view or the margin around
-// it by the step: the windows a step leaves in their places, which is all of
-// them but the ones that come near the view or leave it.
-void CarryBlocksNearView(const ContainerInstance& c, const RECT& area, int dx, int dy) {
-    HWND wnd = c.ScrollHostWnd;
+// Calls `visit(host, rect)` for the shown window of every realised block,
+// with its rectangle in the scroll host's client coordinates. By index:
+// moving a window sends it messages.
+template <typename Visit>
+void ForEachShownHost(const ContainerInstance& c, Visit visit) {
     POINT origin{0, 0};
-    ClientToScreen(wnd, &origin);
-    RECT nearView = area;
-    if (c.Orientation == 0)
-        InflateRect(&nearView, 0, kCullMargin);
-    else
-        InflateRect(&nearView, kCullMargin, 0);
-    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS;
-    for (const std::int32_t index : c.RealisedBlocks) {
-        const auto i = static_cast<std::size_t>(index);
+    ClientToScreen(c.ScrollHostWnd, &origin);
+    for (std::size_t k = 0; k < c.RealisedBlocks.size(); ++k) {
+        const auto i = static_cast<std::size_t>(c.RealisedBlocks[k]);
         if (i >= c.Blocks.size()) continue;
         auto* host = reinterpret_cast<HWND>(c.Blocks[i].HostWnd);
         if (c.Blocks[i].Hidden || !host || !IsShown(host)) continue;
         RECT r{};
         GetWindowRect(host, &r);
         OffsetRect(&r, -origin.x, -origin.y);
-        RECT dummy{};
-        if (!IntersectRect(&dummy, &r, &nearView)) continue;
-        SetWindowPos(host, nullptr, r.left + dx, r.top + dy, 0, 0, flags);
+        visit(host, r);
     }
+}
+
+// Moves every shown block window that meets the view or the margin around
+// it by the step: the windows a step leaves in their places, which is all of
+// them but the ones that come near the view or leave it.
+void CarryBlocksNearView(const ContainerInstance& c, const RECT& area, int dx, int dy) {
+    RECT nearView = area;
+    if (c.Orientation == 0)
+        InflateRect(&nearView, 0, kCullMargin);
+    else
+        InflateRect(&nearView, kCullMargin, 0);
+    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS;
+    ForEachShownHost(c, [&](HWND host, const RECT& r) {
+        RECT dummy{};
+        if (IntersectRect(&dummy, &r, &nearView)) SetWindowPos(host, nullptr, r.left + dx, r.top + dy, 0, 0, flags);
+    });
 }
 
 // The uncovered strip was invalidated in the scroll host and in the block
@@ -156,9 +164,6 @@ void CarryBlocksNearView(const ContainerInstance& c, const RECT& area, int dx, i
 // every pixel of it, so the scroll host need not paint there first: most
 // ticks then paint one block window and not the scroll host at all.
 void LeaveCoveredStripToBlocks(const ContainerInstance& c, const RECT& area) {
-    HWND wnd = c.ScrollHostWnd;
-    POINT origin{0, 0};
-    ClientToScreen(wnd, &origin);
     HRGN covered = CreateRectRgn(0, 0, 0, 0);
     HRGN one = CreateRectRgn(0, 0, 0, 0);
     if (!covered || !one) {
@@ -167,20 +172,13 @@ void LeaveCoveredStripToBlocks(const ContainerInstance& c, const RECT& area) {
         return;
     }
     bool any = false;
-    for (const std::int32_t index : c.RealisedBlocks) {
-        const auto i = static_cast<std::size_t>(index);
-        if (i >= c.Blocks.size()) continue;
-        auto* host = reinterpret_cast<HWND>(c.Blocks[i].HostWnd);
-        if (c.Blocks[i].Hidden || !host || !IsShown(host)) continue;
-        RECT r{};
-        GetWindowRect(host, &r);
-        OffsetRect(&r, -origin.x, -origin.y);
-        if (!IntersectRect(&r, &r, &area)) continue;
+    ForEachShownHost(c, [&](HWND, RECT r) {
+        if (!IntersectRect(&r, &r, &area)) return;
         SetRectRgn(one, r.left, r.top, r.right, r.bottom);
         CombineRgn(covered, covered, one, RGN_OR);
         any = true;
-    }
-    if (any) RedrawWindow(wnd, nullptr, covered, RDW_VALIDATE | RDW_NOCHILDREN);
+    });
+    if (any) RedrawWindow(c.ScrollHostWnd, nullptr, covered, RDW_VALIDATE | RDW_NOCHILDREN);
     DeleteObject(one);
     DeleteObject(covered);
 }

@@ -309,6 +309,27 @@ std::vector<COLORREF> BarStrip(HWND wnd, LONG object) {
     return colors;
 }
 
+// The bar that shows a container's position: the scroll host's own vertical
+// bar, or the horizontal bar control.
+struct PositionBar {
+    HWND wnd;
+    LONG object;
+    int bar;
+
+    explicit PositionBar(const ContainerBox& box)
+        : wnd(box.c->Orientation == 0 ? box.scrollHost() : box.c->HScrollBarWnd),
+          object(box.c->Orientation == 0 ? OBJID_VSCROLL : OBJID_CLIENT),
+          bar(box.c->Orientation == 0 ? SB_VERT : SB_CTL) {}
+
+    std::vector<COLORREF> OnScreen() const { return BarStrip(wnd, object); }
+    // The bar as a full repaint of it draws it.
+    std::vector<COLORREF> Repainted() const {
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        pntest::Pump(50);
+        return BarStrip(wnd, object);
+    }
+};
+
 }  // namespace
 
 // The bar is repainted only when its thumb moves: after many small steps
@@ -326,10 +347,9 @@ TEST(automatic_scrolling_bar_shows_the_position) {
         if (!box.c) return;
         const bool vertical = k.orientation == 0;
         HWND sh = box.scrollHost();
-        HWND barWnd = vertical ? sh : box.c->HScrollBarWnd;
-        const LONG object = vertical ? OBJID_VSCROLL : OBJID_CLIENT;
+        const PositionBar bar(box);
         pntest::Pump(50);
-        const std::vector<COLORREF> start = BarStrip(barWnd, object);
+        const std::vector<COLORREF> start = bar.OnScreen();
         box.c->AutoScrolling = true;
         int& position = vertical ? box.c->ScrollY : box.c->ScrollX;
         int& painted = vertical ? box.c->PaintedScrollY : box.c->PaintedScrollX;
@@ -339,16 +359,13 @@ TEST(automatic_scrolling_bar_shows_the_position) {
             if (!ok(painted == pos, "%s: painted %d at %d", k.name, painted, pos)) break;
         }
         pntest::Pump(50);
-        const std::vector<COLORREF> shown = BarStrip(barWnd, object);
+        const std::vector<COLORREF> shown = bar.OnScreen();
         box.c->AutoScrolling = false;
-        RedrawWindow(barWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        pntest::Pump(50);
-        const std::vector<COLORREF> fresh = BarStrip(barWnd, object);
+        const std::vector<COLORREF> fresh = bar.Repainted();
         ok(!shown.empty() && shown != start, "%s: the bar looks as it did at the start", k.name);
         ok(shown == fresh, "%s: the bar on screen differs from a full repaint of it (%d pixels)", k.name,
            static_cast<int>(shown.size()));
-        ok(BarPos(barWnd, vertical ? SB_VERT : SB_CTL) == 1498, "%s: bar at %d, expected 1498", k.name,
-           BarPos(barWnd, vertical ? SB_VERT : SB_CTL));
+        ok(BarPos(bar.wnd, bar.bar) == 1498, "%s: bar at %d, expected 1498", k.name, BarPos(bar.wnd, bar.bar));
     }
 }
 
@@ -375,18 +392,15 @@ TEST(scrolling_by_hand_draws_the_thumb_where_it_belongs) {
         if (!box.c) return;
         const bool vertical = k.orientation == 0;
         HWND sh = box.scrollHost();
-        HWND barWnd = vertical ? sh : box.c->HScrollBarWnd;
-        const LONG object = vertical ? OBJID_VSCROLL : OBJID_CLIENT;
+        const PositionBar bar(box);
         pntest::Pump(50);
-        const std::vector<COLORREF> start = BarStrip(barWnd, object);
+        const std::vector<COLORREF> start = bar.OnScreen();
         for (int i = 0; i < 3; ++i) {
             SendMessageW(sh, k.msg, k.wp, k.msg == WM_MOUSEWHEEL ? MAKELPARAM(100, 100) : 0);
             pntest::Pump(20);
         }
-        const std::vector<COLORREF> shown = BarStrip(barWnd, object);
-        RedrawWindow(barWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        pntest::Pump(50);
-        const std::vector<COLORREF> fresh = BarStrip(barWnd, object);
+        const std::vector<COLORREF> shown = bar.OnScreen();
+        const std::vector<COLORREF> fresh = bar.Repainted();
         ok((vertical ? box.c->ScrollY : box.c->ScrollX) > 0, "%s: nothing moved", k.name);
         ok(!shown.empty() && shown != start, "%s: the thumb on screen did not move", k.name);
         ok(shown == fresh, "%s: the bar on screen differs from a full repaint of it", k.name);

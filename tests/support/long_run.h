@@ -36,6 +36,16 @@ std::wstring Widen(const std::string& s);
 // made.
 std::vector<std::wstring> EditorParagraphs(int count);
 
+// A content text of one text block per paragraph, named P0, P1, ..., as the
+// block editor writes it.
+std::wstring ParagraphContentText(const std::vector<std::wstring>& paragraphs);
+
+// Text in the ANSI code page, as the host hands its parameters over.
+std::string Narrow(const std::wstring& s);
+
+// The positive numbers of a comma-separated list ("10,1000,10000").
+std::vector<int> ParseSizes(const std::string& list);
+
 // Named figures a child run hands back: one "key=value" line each.
 using Figures = std::map<std::string, double>;
 
