@@ -119,7 +119,7 @@ double WaitForMargin(const pn::ContainerInstance* c) {
 using pntest::ChildResult;
 using pntest::Figures;
 
-constexpr int kRepeats = 5;
+constexpr int kStepRepeats = 11;
 
 Figures RunBlocks(int count, DWORD limitMs) {
     Figures f;
@@ -191,25 +191,37 @@ Figures RunBlocks(int count, DWORD limitMs) {
     if (c && c->ScrollHostWnd) {
         f["blocks"] = c->BlockCount();
         f["content_height"] = c->ContentHeight;
-        // The median of a few notches and pages: one figure of a loaded
-        // machine is mostly the other programs.
-        std::vector<double> wheel, page, pageMargin;
-        for (int i = 0; i < kRepeats; ++i) {
+        // Each notch and page starts at the top and is timed until the view
+        // has painted: then every size makes the same move over the same
+        // first blocks (at 10 blocks a page from further down would meet the
+        // end and do nothing). The idle slices that then give windows to the
+        // blocks around the new view are timed apart. The median of several:
+        // one figure of a loaded machine is mostly the other programs.
+        std::vector<double> wheel, wheelMargin, page, pageMargin;
+        auto fromTop = [&] {
+            h.Exec(pn::kSetScrollPos, {"Story", "top", ""});
+            PumpUntilIdle();
+            WaitForMargin(c);
+        };
+        for (int i = 0; i < kStepRepeats; ++i) {
+            fromTop();
             LARGE_INTEGER a = Now();
             SendWheelNotch(c->ScrollHostWnd);
-            PumpUntilIdle();
+            PumpUntilPainted();
             wheel.push_back(Ms(a, Now()));
-            WaitForMargin(c);
+            wheelMargin.push_back(WaitForMargin(c));
         }
         f["after_wheel"] = c->ScrollY;
-        for (int i = 0; i < kRepeats; ++i) {
+        for (int i = 0; i < kStepRepeats; ++i) {
+            fromTop();
             LARGE_INTEGER a = Now();
             h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""});
-            PumpUntilIdle();
+            PumpUntilPainted();
             page.push_back(Ms(a, Now()));
             pageMargin.push_back(WaitForMargin(c));
         }
         f["wheel_ms"] = Median(wheel);
+        f["wheel_margin_ms"] = Median(wheelMargin);
         f["pagedown_ms"] = Median(page);
         f["page_margin_ms"] = Median(pageMargin);
         f["after_pagedown"] = c->ScrollY;
@@ -271,13 +283,17 @@ Figures RunOneRichEdit(int count) {
     f["bytes_per_item"] = count ? static_cast<double>(after - before) / count : 0;
 
     std::vector<double> wheel, pages;
-    for (int i = 0; i < kRepeats; ++i) {
+    for (int i = 0; i < kStepRepeats; ++i) {
+        SendMessageW(edit, WM_VSCROLL, SB_TOP, 0);
+        PumpUntilIdle();
         LARGE_INTEGER a = Now();
         SendWheelNotch(edit);
         PumpUntilIdle();
         wheel.push_back(Ms(a, Now()));
     }
-    for (int i = 0; i < kRepeats; ++i) {
+    for (int i = 0; i < kStepRepeats; ++i) {
+        SendMessageW(edit, WM_VSCROLL, SB_TOP, 0);
+        PumpUntilIdle();
         LARGE_INTEGER a = Now();
         SendMessageW(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
         PumpUntilIdle();
@@ -381,9 +397,10 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
         if (n <= maxBlocks) kept.push_back(n);
     std::printf("text blocks of editor RTF in a %d x %d vertical container; one RICHEDIT50W of the same size\n"
                 "loaded with the same paragraphs as one document; each run in its own process; times until\n"
-                "the page's queue is idle; wheel and pagedown: median of %d; KB = growth of committed private\n"
-                "memory during the load; margin ms: after the load and after a pagedown, the idle slices\n"
-                "that then give windows to the blocks around the view (the view itself has painted);\n"
+                "the page's queue is idle; wheel and pagedown: each from the top until the view has painted,\n"
+                "median of %d; KB = growth of committed private memory during the load; margin ms, wheel mrg,\n"
+                "page mrg: after the load, a notch and a pagedown, the idle slices that then give windows to\n"
+                "the blocks around the view (the view itself has painted);\n"
                 "paint ms: until only timers are queued (every window has painted), measured ms: until\n"
                 "the idle slices have measured every text (both from the start of the load); at paint:\n"
                 "the blocks measured when the view had painted; parse ms: of the paint time, what\n"
@@ -392,12 +409,17 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                 "once everything is measured;\n"
                 "peak MB: the most the child process held (sampled every 200 ms);\n"
                 "wheel and pagedown after that.\n\n",
-                kRectWidth, kRectHeight, kRepeats);
-    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %9s %12s %9s %9s %9s %8s\n", "blocks", "RTF B",
+                kRectWidth, kRectHeight, kStepRepeats);
+    std::printf("%7s %6s %10s %12s %7s %9s %11s %8s %12s %14s %10s %12s %10s %10s %10s %9s %12s %9s %9s %9s %8s\n", "blocks", "RTF B",
                 "load ms", "RichEdit ms", "ratio", "wheel ms", "pagedown ms", "windows", "KB/block", "RichEdit KB/p",
-                "RE wheel", "RE pagedown", "margin ms", "page mrg", "paint ms", "measured ms", "at paint", "parse ms",
+                "RE wheel", "RE pagedown", "margin ms", "wheel mrg", "page mrg", "paint ms", "measured ms", "at paint", "parse ms",
                 "floor ms", "peak MB");
     std::fflush(stdout);
+    // The smallest content's notch and page, which the others are set
+    // against at the end.
+    int firstSize = 0;
+    double firstWheel = 0, firstPage = 0;
+    std::string steps;
     for (int n : kept) {
         const ChildResult blocks = RunInChild("blocks", n, timeoutSeconds);
         ChildResult edit;
@@ -421,7 +443,8 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
             std::printf(" %14.1f %10.2f %12.2f", Get(e, "bytes_per_item") / 1024.0, Get(e, "wheel_ms"),
                         Get(e, "pagedown_ms"));
         if (blocks.failure.empty()) {
-            std::printf(" %10.1f %10.1f %9.1f", Get(b, "load_margin_ms"), Get(b, "page_margin_ms"),
+            std::printf(" %10.1f %10.1f %10.1f %9.1f", Get(b, "load_margin_ms"), Get(b, "wheel_margin_ms"),
+                        Get(b, "page_margin_ms"),
                         Get(b, "first_paint_ms"));
             if (Get(b, "measured_ms") < 0)
                 std::printf(" %12s", "not done");
@@ -431,10 +454,24 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                         blocks.peakMb);
         }
         std::printf("\n");
+        if (blocks.failure.empty() && Get(b, "wheel_ms") > 0 && Get(b, "pagedown_ms") > 0) {
+            if (firstSize == 0) {
+                firstSize = n;
+                firstWheel = Get(b, "wheel_ms");
+                firstPage = Get(b, "pagedown_ms");
+            } else {
+                char line[160];
+                std::snprintf(line, sizeof line, "  %d blocks against %d: wheel %.2f, pagedown %.2f\n", n, firstSize,
+                              Get(b, "wheel_ms") / firstWheel, Get(b, "pagedown_ms") / firstPage);
+                steps += line;
+            }
+        }
         if (blocks.failure.empty() && Get(b, "blocks") != n)
             std::printf("        (the container holds %.0f blocks, not %d)\n", Get(b, "blocks"), n);
         std::fflush(stdout);
     }
+
+    if (!steps.empty()) std::printf("\nwheel notch and pagedown, as times of the smallest content's:\n%s", steps.c_str());
 
     const ChildResult m = RunInChild("measure", kMeasureParagraphs, timeoutSeconds);
     if (!m.failure.empty()) {
