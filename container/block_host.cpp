@@ -211,6 +211,16 @@ LRESULT OnBlockScroll(HWND wnd, const BlockRecord& b, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
+}  // namespace
+
+bool FrameIsEmpty(HWND wnd) {
+    RECT window{}, client{};
+    if (!GetWindowRect(wnd, &window) || !GetClientRect(wnd, &client)) return false;
+    return client.right == window.right - window.left && client.bottom == window.bottom - window.top;
+}
+
+namespace {
+
 // The messages this procedure answers itself: a block that a scroll carries
 // gets three position messages the default procedure answers anyway.
 bool AnswersItself(UINT msg) {
@@ -235,6 +245,7 @@ bool AnswersItself(UINT msg) {
 LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     // A handle may name another window once this one is gone.
     if (msg == WM_NCDESTROY) ForgetWindowRecords(wnd);
+    if (msg == WM_NCPAINT && FrameIsEmpty(wnd)) return 0;
     if (!AnswersItself(msg)) return DefWindowProcW(wnd, msg, wp, lp);
     ContainerInstance* c = ContainerOf(wnd);
     BlockRecord* b = BlockOf(wnd);

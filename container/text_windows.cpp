@@ -1,6 +1,7 @@
 #include "container/text_windows.h"
 
 #include "container/auto_scroll_hold.h"
+#include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/registry.h"
 #include "container/window_records.h"
@@ -246,6 +247,7 @@ LRESULT RunTextProc(TextHandler handle, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
         if (!orig) return DefWindowProcW(wnd, msg, wp, lp);
         if (msg == WM_NCDESTROY) ForgetWindowRecords(wnd);
         if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE) NoteTextPointer(wnd, msg);
+        if (msg == WM_NCPAINT && FrameIsEmpty(wnd)) return 0;
         if (const std::optional<LRESULT> result = handle(wnd, msg, wp, lp)) return *result;
         return CallWindowProcW(orig, wnd, msg, wp, lp);
     } catch (...) {
