@@ -198,28 +198,21 @@ Figures RunBlocks(int count, DWORD limitMs) {
         // blocks around the new view are timed apart. The median of several:
         // one figure of a loaded machine is mostly the other programs.
         std::vector<double> wheel, wheelMargin, page, pageMargin;
-        auto fromTop = [&] {
-            h.Exec(pn::kSetScrollPos, {"Story", "top", ""});
-            PumpUntilIdle();
-            WaitForMargin(c);
+        auto timeFromTop = [&](auto step, std::vector<double>& times, std::vector<double>& margins) {
+            for (int i = 0; i < kStepRepeats; ++i) {
+                h.Exec(pn::kSetScrollPos, {"Story", "top", ""});
+                PumpUntilIdle();
+                WaitForMargin(c);
+                const LARGE_INTEGER a = Now();
+                step();
+                PumpUntilPainted();
+                times.push_back(Ms(a, Now()));
+                margins.push_back(WaitForMargin(c));
+            }
         };
-        for (int i = 0; i < kStepRepeats; ++i) {
-            fromTop();
-            LARGE_INTEGER a = Now();
-            SendWheelNotch(c->ScrollHostWnd);
-            PumpUntilPainted();
-            wheel.push_back(Ms(a, Now()));
-            wheelMargin.push_back(WaitForMargin(c));
-        }
+        timeFromTop([&] { SendWheelNotch(c->ScrollHostWnd); }, wheel, wheelMargin);
         f["after_wheel"] = c->ScrollY;
-        for (int i = 0; i < kStepRepeats; ++i) {
-            fromTop();
-            LARGE_INTEGER a = Now();
-            h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""});
-            PumpUntilPainted();
-            page.push_back(Ms(a, Now()));
-            pageMargin.push_back(WaitForMargin(c));
-        }
+        timeFromTop([&] { h.Exec(pn::kSetScrollPos, {"Story", "pagedown", ""}); }, page, pageMargin);
         f["wheel_ms"] = Median(wheel);
         f["wheel_margin_ms"] = Median(wheelMargin);
         f["pagedown_ms"] = Median(page);
@@ -415,8 +408,8 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
                 "RE wheel", "RE pagedown", "margin ms", "wheel mrg", "page mrg", "paint ms", "measured ms", "at paint", "parse ms",
                 "floor ms", "peak MB");
     std::fflush(stdout);
-    // The smallest content's notch and page, which the others are set
-    // against at the end.
+    // The first content's notch and page, which the others are set against
+    // at the end.
     int firstSize = 0;
     double firstWheel = 0, firstPage = 0;
     std::string steps;
@@ -471,7 +464,7 @@ int RunParent(std::vector<int> sizes, int maxBlocks, int timeoutSeconds, int ric
         std::fflush(stdout);
     }
 
-    if (!steps.empty()) std::printf("\nwheel notch and pagedown, as times of the smallest content's:\n%s", steps.c_str());
+    if (!steps.empty()) std::printf("\nwheel notch and pagedown, as times of the first content's:\n%s", steps.c_str());
 
     const ChildResult m = RunInChild("measure", kMeasureParagraphs, timeoutSeconds);
     if (!m.failure.empty()) {
