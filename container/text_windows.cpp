@@ -1,6 +1,7 @@
 #include "container/text_windows.h"
 
 #include "container/auto_scroll_hold.h"
+#include "container/block_colors.h"
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/registry.h"
@@ -132,8 +133,6 @@ bool PaintBackgroundUnderText(HWND text, HDC dc) {
 }
 
 }  // namespace
-
-bool IsTransparentTextBlock(const BlockRecord& block) { return block.Kind == 0 && !block.BgImgPath.empty(); }
 
 CreateWindowFunction CreateBlockWindowFunction = CreateWindowExW;
 

@@ -44,9 +44,6 @@ void CreateBlockWindows(ContainerInstance& c, BlockRecord& block);
 // destroyed; every handle field is cleared.
 void DestroyBlockWindows(BlockRecord& block);
 
-// A transparent text block: a text block with a background picture.
-bool IsTransparentTextBlock(const BlockRecord& block);
-
 LRESULT CALLBACK SelectableTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
 LRESULT CALLBACK PlainTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
 LRESULT CALLBACK TransparentTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
