@@ -27,8 +27,6 @@ void StartAutoScrollTimer() {
 }
 
 void StopAutoScrollTimer() {
-    // The setting matters only to a running scroll.
-    StopWatchingAnimationSetting();
     if (!g_timer) return;
     KillTimer(nullptr, g_timer);
     g_timer = 0;
@@ -64,7 +62,6 @@ void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool h
     BeginAutoScrollHolds(c, options);
     RepaintWholeView(c);
     StartAutoScrollTimer();
-    if (options.motion) WatchAnimationSetting();
 }
 
 void StopAutoScroll(ContainerInstance& c) {

@@ -3,16 +3,12 @@
 #include "container/auto_scroll.h"
 #include "container/auto_scroll_step.h"
 #include "container/registry.h"
-#include "container/window_names.h"
-#include "host/module_state.h"
 
 #include <vector>
 
 namespace pn {
 
 namespace {
-
-HWND g_settingsWatch = nullptr;
 
 bool InsideContainer(const ContainerInstance& c, HWND wnd) {
     return wnd && c.ScrollHostWnd && (wnd == c.ScrollHostWnd || IsChild(c.ScrollHostWnd, wnd));
@@ -95,48 +91,13 @@ void NotePointerLeave(ContainerInstance& c) {
     c.PointerInside = PointerOverContainer(c);
 }
 
-void WatchAnimationSetting() {
-    if (g_settingsWatch && IsWindow(g_settingsWatch)) return;
-    RegisterContainerClasses();
-    g_settingsWatch = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kSettingsWatchClass, L"", WS_POPUP, 0, 0,
-                                      0, 0, nullptr, nullptr, ModuleInstanceHandle(), nullptr);
-}
-
-void StopWatchingAnimationSetting() {
-    HWND wnd = g_settingsWatch;
-    g_settingsWatch = nullptr;
-    if (!wnd || !IsWindow(wnd)) return;
-    // A top-level window outlives the library: left behind, the next
-    // broadcast would call into freed code. While the process detaches it
-    // is destroyed only from its own thread.
-    if (Module().ProcessDetaching && GetWindowThreadProcessId(wnd, nullptr) != GetCurrentThreadId()) return;
-    DestroyWindow(wnd);
-}
-
-namespace {
-
-void StopScrollsWithoutMotion() {
+void FollowAnimationSetting() {
     if (SystemShowsAnimations()) return;
     const std::vector<ContainerInstance*>& slots = RegistrySlots();
-    // By index, reading the table afresh: a stop runs the layout, and the
-    // last stop destroys this very window with the timer.
+    // By index, reading the table afresh: a stop runs the layout.
     for (std::size_t i = 0; i < slots.size(); ++i) {
         ContainerInstance* c = slots[i];
         if (c && c->AutoScrolling && c->StopWithoutMotion) StopAutoScroll(*c);
-    }
-}
-
-}  // namespace
-
-LRESULT CALLBACK SettingsWatchProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-    try {
-        if (msg == WM_SETTINGCHANGE) {
-            StopScrollsWithoutMotion();
-            return 0;
-        }
-        return DefWindowProcW(wnd, msg, wp, lp);
-    } catch (...) {
-        return 0;
     }
 }
 

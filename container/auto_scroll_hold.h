@@ -29,11 +29,8 @@ bool AutoScrollHeld(ContainerInstance& c, std::uint32_t now);
 void NotePointerMove(ContainerInstance& c, HWND wnd);
 void NotePointerLeave(ContainerInstance& c);
 
-// A hidden top-level window follows WM_SETTINGCHANGE (only top-level windows
-// get it) while a scroll asked to stop without animations; it stops those
-// scrolls when the setting turns off.
-void WatchAnimationSetting();
-void StopWatchingAnimationSetting();
-LRESULT CALLBACK SettingsWatchProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+// The system's settings changed: the scrolls that asked to stop without
+// animations stop when the setting is off (the settings watch calls it).
+void FollowAnimationSetting();
 
 }  // namespace pn

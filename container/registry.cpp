@@ -1,7 +1,6 @@
 #include "container/registry.h"
 
 #include "container/auto_scroll.h"
-#include "container/auto_scroll_hold.h"
 #include "container/block_windows.h"
 #include "container/block_host.h"
 #include "container/failure_trace.h"
@@ -9,6 +8,7 @@
 #include "container/rect_subclass.h"
 #include "container/scroll_host.h"
 #include "container/scroll_position.h"
+#include "container/settings_watch.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
@@ -92,7 +92,9 @@ void ForgetIfWindowsGone(ContainerInstance& c) {
     if (!IsContainerAlive(c)) ForgetContainerWindows(c);
 }
 
-bool RegisterOneClass(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
+}  // namespace
+
+bool RegisterContainerClass(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -116,15 +118,12 @@ bool RegisterOneClass(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
     return false;
 }
 
-}  // namespace
-
 void RegisterContainerClasses() {
     RegistryState& r = Registry();
     if (r.classesRegistered) return;
     const HINSTANCE instance = ModuleInstanceHandle();
-    RegisterOneClass(kBlockHostClass, BlockHostProc, instance);
-    RegisterOneClass(kScrollHostClass, ScrollHostProc, instance);
-    RegisterOneClass(kSettingsWatchClass, SettingsWatchProc, instance);
+    RegisterContainerClass(kBlockHostClass, BlockHostProc, instance);
+    RegisterContainerClass(kScrollHostClass, ScrollHostProc, instance);
     r.classesRegistered = true;
 }
 
@@ -188,6 +187,7 @@ ContainerInstance* CreateContainerInstance(HWND rect, const std::wstring& conten
     HoldModuleWhileWindowsExist();
     ++Registry().liveCount;
     Registry().slots[slot] = c;
+    StartSettingsWatch();
     return c;
 }
 
@@ -261,7 +261,9 @@ void DestroyContainerInstance(ContainerInstance* c) {
 
     c->AutoScrolling = false;
     *std::find(r.slots.begin(), r.slots.end(), c) = nullptr;
-    if (!r.destroyingAll && RegistryEmpty()) StopAutoScrollTimer();
+    const bool last = RegistryEmpty();
+    if (!r.destroyingAll && last) StopAutoScrollTimer();
+    if (last) StopSettingsWatch();
 
     if (!detaching) {
         ForgetIfWindowsGone(*c);

@@ -10,6 +10,10 @@
 namespace pn {
 
 void RegisterContainerClasses();
+// Registers one of the library's window classes, replacing one of that name
+// left behind by an earlier load of the library; a failure is traced.
+// False when it was not registered now (ours already, or refused).
+bool RegisterContainerClass(const wchar_t* name, WNDPROC proc, HINSTANCE instance);
 
 // Builds a container on the rectangle (subclassed, scroll host created,
 // registered); null when it cannot be built.
