@@ -1,6 +1,8 @@
 #include "container/auto_scroll_paint.h"
 
+#include "container/block_colors.h"
 #include "container/block_windows.h"
+#include "container/system_theme.h"
 #include "document/text_values.h"
 
 #include <cstdint>
@@ -315,7 +317,7 @@ LRESULT PaintWhileAutoScrolling(ContainerInstance& c, HWND wnd) {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(wnd, &ps);
     if (dc) {
-        HBRUSH brush = CreateSolidBrush(c.PageColor);
+        HBRUSH brush = CreateSolidBrush(ChoosePageFill(c.PageColor, CurrentTheme()));
         if (brush) {
             FillRect(dc, &ps.rcPaint, brush);
             DeleteObject(brush);

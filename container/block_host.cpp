@@ -2,10 +2,12 @@
 
 #include "container/auto_scroll_hold.h"
 #include "container/block_accessible.h"
+#include "container/block_colors.h"
 #include "container/block_keys.h"
 #include "container/block_scroll.h"
 #include "container/container_instance.h"
 #include "container/image_render.h"
+#include "container/system_theme.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
 #include "host/host_bridge.h"
@@ -67,14 +69,18 @@ void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
     if (brush.get()) FillRect(dc, &rc, brush.get());
 }
 
-void FillBackground(HDC dc, const RECT& rc, const ContainerInstance& c, const BlockRecord& b) {
-    FillSolid(dc, rc, b.BgTransparent == 0 ? static_cast<COLORREF>(b.Bg) : c.PageColor);
+BlockColors ColorsOf(const ContainerInstance& c, const BlockRecord& b) {
+    return ChooseBlockColors(b, c.PageColor, CurrentTheme());
 }
 
-void DrawBorder(HDC dc, const RECT& rc, const BlockRecord& b) {
+void FillBackground(HDC dc, const RECT& rc, const ContainerInstance& c, const BlockRecord& b) {
+    FillSolid(dc, rc, ColorsOf(c, b).Fill);
+}
+
+void DrawBorder(HDC dc, const RECT& rc, const ContainerInstance& c, const BlockRecord& b) {
     const int w = b.BorderW;
     if (w <= 0) return;
-    SolidBrush brush(static_cast<COLORREF>(b.Border));
+    SolidBrush brush(ColorsOf(c, b).Border);
     if (!brush.get()) return;
     const RECT sides[] = {
         {0, 0, rc.right, w},
@@ -96,7 +102,7 @@ LRESULT OnPaint(HWND wnd, const ContainerInstance& c, const BlockRecord& b) {
         DrawBlockImage(paint.dc(), rc, b, std::wstring(), -1, -1, false);
     else if (!b.BgImgPath.empty())
         DrawBlockImage(paint.dc(), rc, b, b.BgImgPath, b.BgImgLayout, b.BgImgOpacity, true);
-    DrawBorder(paint.dc(), rc, b);
+    DrawBorder(paint.dc(), rc, c, b);
     if (HasBlockFocus(c, b)) {
         // Inside the border, where a border of any width leaves it visible.
         RECT focus = rc;
@@ -118,7 +124,7 @@ LRESULT OnPrintClient(HWND wnd, HDC dc, const ContainerInstance& c, const BlockR
 }
 
 LRESULT OnEraseBackground(HWND wnd, HDC dc, const ContainerInstance& c, const BlockRecord& b) {
-    if (b.BgTransparent && dc) FillSolid(dc, ClientRect(wnd), c.PageColor);
+    if (b.BgTransparent && dc) FillBackground(dc, ClientRect(wnd), c, b);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "container/auto_scroll.h"
 #include "container/auto_scroll_hold.h"
+#include "container/block_colors.h"
 #include "container/block_keys.h"
 #include "container/block_windows.h"
 #include "container/idle_slice.h"
@@ -10,6 +11,7 @@
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
+#include "container/system_theme.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
@@ -131,7 +133,7 @@ LRESULT OnSize(ContainerInstance& c, LPARAM lp) {
 }
 
 void FillWithPageColor(const ContainerInstance& c, HDC dc, const RECT& rc) {
-    HBRUSH brush = CreateSolidBrush(c.PageColor);
+    HBRUSH brush = CreateSolidBrush(ChoosePageFill(c.PageColor, CurrentTheme()));
     if (!brush) return;
     FillRect(dc, &rc, brush);
     DeleteObject(brush);

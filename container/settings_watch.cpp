@@ -3,6 +3,7 @@
 #include "container/auto_scroll_hold.h"
 #include "container/failure_trace.h"
 #include "container/registry.h"
+#include "container/system_theme.h"
 #include "container/window_names.h"
 #include "host/module_state.h"
 
@@ -19,6 +20,7 @@ HWND SettingsWatchWindow() { return g_watch && IsWindow(g_watch) ? g_watch : nul
 void StartSettingsWatch() {
     if (SettingsWatchWindow()) return;
     g_watch = nullptr;
+    ForgetSystemTheme();
     const HINSTANCE instance = ModuleInstanceHandle();
     RegisterContainerClass(kSettingsWatchClass, SettingsWatchProc, instance);
     // Unowned and never shown: broadcasts reach it, the taskbar and the
@@ -35,6 +37,7 @@ void StartSettingsWatch() {
 void StopSettingsWatch() {
     HWND wnd = g_watch;
     g_watch = nullptr;
+    ForgetSystemTheme();
     if (!wnd || !IsWindow(wnd)) return;
     // A top-level window outlives the library: left behind, the next
     // broadcast would call into freed code. While the process detaches it
@@ -51,6 +54,10 @@ LRESULT CALLBACK SettingsWatchProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noe
             // Which setting changed is not always named (a wParam of 0, or
             // only a section name), so each follower reads its own.
             FollowAnimationSetting();
+            FollowSystemTheme();
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            FollowSystemTheme();
             return 0;
         }
         return DefWindowProcW(wnd, msg, wp, lp);

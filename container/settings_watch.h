@@ -9,7 +9,8 @@
 
 namespace pn {
 
-// Makes the watch unless it is there.
+// Makes the watch unless it is there. The theme is read afresh, since
+// nothing watched it before.
 void StartSettingsWatch();
 // Destroys the watch and unregisters its class: the last container is gone.
 void StopSettingsWatch();

@@ -5,6 +5,7 @@
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/registry.h"
+#include "container/system_theme.h"
 #include "container/window_records.h"
 #include "container/window_names.h"
 #include "document/rtf_stream.h"
@@ -134,6 +135,16 @@ bool PaintBackgroundUnderText(HWND text, HDC dc) {
 
 }  // namespace
 
+void ApplyTextBackground(const ContainerInstance& c, const BlockRecord& block) {
+    HWND text = block.TextWnd;
+    if (!text) return;
+    const BlockColors colors = ChooseBlockColors(block, c.PageColor, CurrentTheme());
+    if (colors.TextBackgroundIsSystem)
+        SendMessageW(text, EM_SETBKGNDCOLOR, 1, 0);
+    else
+        SendMessageW(text, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(colors.TextBackground));
+}
+
 CreateWindowFunction CreateBlockWindowFunction = CreateWindowExW;
 
 bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlacement* place, WindowRefusal& refusal) {
@@ -182,10 +193,7 @@ bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlace
 
     SendMessageW(text, EM_AUTOURLDETECT, TRUE, 0);
     SendMessageW(text, EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
-    if (transparent)
-        SendMessageW(text, EM_SETBKGNDCOLOR, 1, 0);
-    else
-        SendMessageW(text, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(block.BgTransparent ? c.PageColor : block.Bg));
+    ApplyTextBackground(c, block);
     SendMessageW(text, EM_SHOWSCROLLBAR, SB_VERT, FALSE);
     SendMessageW(text, EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
     // Wrapping at the window's width, as the measuring window does; set

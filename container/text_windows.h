@@ -44,6 +44,10 @@ void CreateBlockWindows(ContainerInstance& c, BlockRecord& block);
 // destroyed; every handle field is cleared.
 void DestroyBlockWindows(BlockRecord& block);
 
+// Gives the block's text window, if it has one, the background the block's
+// colours and the system theme choose (container/block_colors.h).
+void ApplyTextBackground(const ContainerInstance& c, const BlockRecord& block);
+
 LRESULT CALLBACK SelectableTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
 LRESULT CALLBACK PlainTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
 LRESULT CALLBACK TransparentTextProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
