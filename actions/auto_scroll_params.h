@@ -13,7 +13,7 @@ namespace pn {
 // with ReadSpeed (document/text_values.h).
 float ReadSpeedParameter(std::wstring_view text);
 
-// The stored speed, in tenths of a pixel per tick: the speed brought into
+// The stored speed, in tenths of a pixel per 20 ms: the speed brought into
 // 0.1 ... 7.0 (not a number counts as 0.1), times ten, rounded half up.
 std::int32_t AutoSpeedFromText(std::wstring_view text);
 

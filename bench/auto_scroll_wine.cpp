@@ -1,12 +1,13 @@
 // What one tick of the automatic scroll costs, and how steadily it moves.
-// Drives Panelora.dll through the stand-in host with the real 20 ms timer and
-// prints, per scenario: the time a tick takes on the UI thread (the step plus
-// the repaints it triggers, until the next tick) as a share of the 20 ms
-// period, how far each tick moved, the speed measured against the set one,
-// and whether the block windows followed every move within the same frame.
-// Then, for contents of 30,000 image blocks and 20,000 small text blocks in
-// both orientations, how long a 300 ms message pump takes to return while
-// they scroll by themselves.
+// First the cadence this system gives a 20 ms thread timer, with and without
+// a finer system timer. Then it drives Panelora.dll through the stand-in
+// host with the real 20 ms timer and prints, per scenario: the time a tick
+// takes on the UI thread (the step plus the repaints it triggers, until the
+// next tick) as a share of the 20 ms period, how far each tick moved, the
+// speed measured against the set one, and whether the block windows
+// followed every move within the same frame. Then, for contents of 30,000
+// image blocks and 20,000 small text blocks in both orientations, how long
+// a 300 ms message pump takes to return while they scroll by themselves.
 #include "tests/support/dll_page.h"
 
 #include <algorithm>
@@ -51,6 +52,62 @@ void Spin(double ms) {
     QueryPerformanceCounter(&start);
     do QueryPerformanceCounter(&now);
     while (Seconds(start, now) * 1000.0 < ms);
+}
+
+// ---- the timer's cadence -----------------------------------------------------
+
+std::vector<double> g_timerTimes;  // ms on the counter at each callback
+
+void CALLBACK NoteTimer(HWND, UINT, UINT_PTR, DWORD) {
+    static LARGE_INTEGER start{};
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if (g_timerTimes.empty()) start = now;
+    g_timerTimes.push_back(Seconds(start, now) * 1000.0);
+}
+
+// The intervals of a 20 ms thread timer like the plug-in's over two seconds,
+// as this system delivers them (Windows: every 31.25 ms at the default
+// 15.625 ms clock; Wine: every 20 ms).
+void PrintTimerCadence(const char* name) {
+    g_timerTimes.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, NoteTimer);
+    const DWORD end = GetTickCount() + 2000;
+    MSG m;
+    while (GetTickCount() < end) {
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            continue;
+        }
+        DispatchMessageW(&m);
+    }
+    KillTimer(nullptr, timer);
+    double least = 1e9, most = 0;
+    for (std::size_t i = 1; i < g_timerTimes.size(); ++i) {
+        least = std::min(least, g_timerTimes[i] - g_timerTimes[i - 1]);
+        most = std::max(most, g_timerTimes[i] - g_timerTimes[i - 1]);
+    }
+    const std::size_t n = g_timerTimes.size();
+    const double mean = n > 1 ? (g_timerTimes[n - 1] - g_timerTimes[0]) / static_cast<double>(n - 1) : 0;
+    std::printf("20 ms thread timer, %s: %u ticks in 2 s, interval mean %.2f ms, min %.2f, max %.2f\n", name,
+                static_cast<unsigned>(n), mean, n > 1 ? least : 0.0, most);
+}
+
+// The same with the system's timer resolution raised to 1 ms, as a scroll
+// could ask for while it runs. winmm is loaded here only: the plug-in does
+// not import it.
+void PrintTimerCadenceAtFinerResolution() {
+    HMODULE winmm = LoadLibraryW(L"winmm.dll");
+    using PeriodFn = UINT(WINAPI*)(UINT);
+    auto begin = winmm ? reinterpret_cast<PeriodFn>(GetProcAddress(winmm, "timeBeginPeriod")) : nullptr;
+    auto end = winmm ? reinterpret_cast<PeriodFn>(GetProcAddress(winmm, "timeEndPeriod")) : nullptr;
+    if (!begin || !end || begin(1) != 0) {
+        std::printf("20 ms thread timer with timeBeginPeriod(1): not available here\n");
+    } else {
+        PrintTimerCadence("with timeBeginPeriod(1)");
+        end(1);
+    }
+    if (winmm) FreeLibrary(winmm);
 }
 
 struct Scenario {
@@ -315,6 +372,8 @@ void RunHuge(const char* name, int count, int size, bool text, bool horizontal) 
 
 int main() {
     std::printf("one child-window move on this system: %.3f ms\n", ChildMoveMs());
+    PrintTimerCadence("as the system gives it");
+    PrintTimerCadenceAtFinerResolution();
     const Scenario scenarios[] = {
         {"idle, one container", 1, 100, 500, 0},
         {"idle, 32 containers", 32, 50, 100, 0},

@@ -16,7 +16,32 @@ namespace {
 // The one thread timer of the process, 0 while none runs.
 UINT_PTR g_timer = 0;
 
+// The performance counter's counts per second, 0 when it cannot be read. It
+// can always be read on the systems the plug-in runs on; should it fail, the
+// 64-bit tick count stands in, a count a millisecond.
+std::int64_t CounterFrequency() {
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER f{}, now{};
+        return QueryPerformanceFrequency(&f) && f.QuadPart > 0 && QueryPerformanceCounter(&now)
+                   ? static_cast<std::int64_t>(f.QuadPart)
+                   : std::int64_t{0};
+    }();
+    return frequency;
+}
+
 }  // namespace
+
+std::int64_t AutoScrollClockFrequency() {
+    const std::int64_t frequency = CounterFrequency();
+    return frequency ? frequency : 1000;
+}
+
+std::int64_t AutoScrollClockNow() {
+    if (!CounterFrequency()) return static_cast<std::int64_t>(GetTickCount64());
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
 
 void StartAutoScrollTimer() {
     if (g_timer) return;
@@ -45,15 +70,17 @@ void StartAutoScroll(ContainerInstance& c, std::int32_t speed, bool loop, bool h
     if (c.AutoScrolling) return;
     if (options.motion && !SystemShowsAnimations()) return;
     c.AutoSpeed = speed;
-    c.AutoAccum = 0;
     c.AutoLoop = loop;
     c.AutoHideBar = hideBar;
     c.AutoScrolling = true;
     c.PaintedScrollY = c.ScrollY;
     c.PaintedScrollX = c.ScrollX;
-    c.Pausing = false;
-    c.PauseUntil = 0;
-    c.AutoClock = AutoScrollClockStart(GetTickCount());
+    AutoScrollState s;
+    StartAutoScrollClock(s, AutoScrollClockNow());
+    c.AutoAccum = s.accum;
+    c.AutoClock = s.clock;
+    c.Pausing = s.pausing;
+    c.PauseUntil = s.pauseUntil;
     // Later layouts keep them hidden while the scroll runs.
     if (hideBar && IsContainerAlive(c)) {
         ShowScrollBar(c.ScrollHostWnd, SB_VERT, FALSE);
@@ -90,10 +117,8 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     // not move.
     if (!c.AutoScrolling || !IsContainerAlive(c)) return move;
 
-    const DWORD now = GetTickCount();
+    const std::int64_t now = AutoScrollClockNow();
     if (AutoScrollHeld(c, now)) return move;
-    const int periods = ElapsedAutoScrollPeriods(c.AutoClock, now);
-    if (periods == 0) return move;
 
     const bool vertical = c.Orientation == 0;
     // The texts ahead are measured as the scroll comes to them, not all at
@@ -102,10 +127,9 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     // can pause at or pass is at its exact place, and the content's end,
     // where a loop wraps, is exact by the time the view can reach it: until
     // then the estimated rest keeps the end beyond the measured part.
-    if (vertical && !TextMeasuresComplete(c)) {
-        const std::int64_t stepBound = std::int64_t{periods} * (c.AutoSpeed / 10 + 1);
-        MeasureTextsThrough(c, std::int64_t{c.ScrollY} + c.ClientHeight + RealisationMargin(c) + stepBound);
-    }
+    if (vertical && !TextMeasuresComplete(c))
+        MeasureTextsThrough(c, std::int64_t{c.ScrollY} + c.ClientHeight + RealisationMargin(c) +
+                                   MaxAutoScrollStep(c.AutoSpeed));
     AutoScrollState s;
     s.scrolling = c.AutoScrolling;
     s.loop = c.AutoLoop;
@@ -115,9 +139,11 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     s.accum = c.AutoAccum;
     s.position = vertical ? c.ScrollY : c.ScrollX;
     s.painted = vertical ? c.PaintedScrollY : c.PaintedScrollX;
+    s.clock = c.AutoClock;
     s.pauseUntil = c.PauseUntil;
 
     AutoScrollTrack t;
+    t.frequency = AutoScrollClockFrequency();
     t.range = vertical ? c.ContentHeight : c.ContentWidth;
     t.client = vertical ? c.ClientHeight : c.ClientWidth;
     t.horizontal = !vertical;
@@ -125,12 +151,13 @@ AutoScrollMove AutoScrollStep(ContainerInstance& c) {
     t.pauseList = c.PauseList;
     t.pauseMs = c.PauseMs;
 
-    const std::int32_t moved = AutoScrollPeriods(s, t, now, periods);
+    const std::int32_t moved = AutoScrollFrame(s, t, now);
 
     c.AutoScrolling = s.scrolling;
     c.AutoHideBar = s.hideBar;
     c.Pausing = s.pausing;
     c.AutoAccum = s.accum;
+    c.AutoClock = s.clock;
     c.PauseUntil = s.pauseUntil;
     // The position moves without a layout: the timer then scrolls the view
     // and places the block windows (ShowAutoScrollMove).

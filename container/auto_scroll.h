@@ -1,5 +1,6 @@
 // The automatic scroll: one process-wide 20 ms thread timer advancing every
-// container that scrolls by itself.
+// container that scrolls by itself, by the time a high-resolution clock
+// shows since its last tick.
 #pragma once
 
 #include "container/auto_scroll_options.h"
@@ -11,7 +12,7 @@
 namespace pn {
 
 // Starts a container scrolling by itself: `speed` in tenths of a pixel per
-// tick (1 to 70), wrapping at the end when `loop`, its scroll bars hidden
+// 20 ms (1 to 70), wrapping at the end when `loop`, its scroll bars hidden
 // while it runs when `hideBar`. Resets a pause in progress but keeps the
 // pause settings, and starts the timer. A container already scrolling keeps
 // its speed and flags. The options add holds (pointer, focus) and keep a
@@ -42,8 +43,13 @@ struct AutoScrollMove {
     int dx = 0;
     int dy = 0;
 };
-// Advances the container by the whole periods elapsed since its last step.
+// Advances the container for the time since its last step.
 AutoScrollMove AutoScrollStep(ContainerInstance& c);
+
+// The automatic scroll's clock: QueryPerformanceCounter's count, and its
+// counts per second.
+std::int64_t AutoScrollClockNow();
+std::int64_t AutoScrollClockFrequency();
 // Puts a container whose scroll has ended back to its normal state: block
 // hosts shown (unless hidden), the layout run, the scroll bars back.
 void EndAutoScroll(ContainerInstance& c);

@@ -61,7 +61,7 @@ void EndAutoScrollHolds(ContainerInstance& c) {
     c.PointerInside = false;
 }
 
-bool AutoScrollHeld(ContainerInstance& c, std::uint32_t now) {
+bool AutoScrollHeld(ContainerInstance& c, std::int64_t now) {
     // A leave can go unreported (the pointer leaving from a scroll bar, whose
     // messages the container does not see), so a hold by the pointer is
     // confirmed at every tick.
@@ -73,8 +73,14 @@ bool AutoScrollHeld(ContainerInstance& c, std::uint32_t now) {
         c.AutoHeldSince = now;
         return true;
     }
-    c.AutoClock = AutoScrollClockStart(now);
-    if (c.Pausing) c.PauseUntil += now - c.AutoHeldSince;
+    // Time stood still from the tick that found the hold to this one.
+    AutoScrollState s;
+    s.clock = c.AutoClock;
+    s.pausing = c.Pausing;
+    s.pauseUntil = c.PauseUntil;
+    StandAutoScrollClock(s, c.AutoHeldSince, now);
+    c.AutoClock = s.clock;
+    c.PauseUntil = s.pauseUntil;
     return false;
 }
 

@@ -19,10 +19,11 @@ void BeginAutoScrollHolds(ContainerInstance& c, const AutoScrollOptions& options
 // The scroll has ended: no option and no hold is left over for the next one.
 void EndAutoScrollHolds(ContainerInstance& c);
 
-// At a tick at `now`: whether the scroll stands still this tick. The first
-// tick after a hold starts the scroll's clock afresh, so the held time is
-// not caught up, and a pause at a block keeps what was left of it.
-bool AutoScrollHeld(ContainerInstance& c, std::uint32_t now);
+// At a tick at `now` (a count of the automatic scroll's clock): whether the
+// scroll stands still this tick. Time stands still from the tick that finds
+// the hold to the first one after it, so the held time is not caught up,
+// and a pause at a block keeps what was left of it.
+bool AutoScrollHeld(ContainerInstance& c, std::int64_t now);
 
 // Pointer messages from any of the container's windows: `wnd` got a
 // WM_MOUSEMOVE, or one of them got WM_MOUSELEAVE.

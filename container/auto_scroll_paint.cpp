@@ -11,8 +11,10 @@ namespace pn {
 namespace {
 
 // Blocks this far outside the view are kept placed and shown too, so that a
-// step (35 pixels at most, with the catch-up) never brings a hidden window
-// into view.
+// step never brings a hidden window into view: a step is a few pixels, and
+// even at the top speed stays within the margin after a stall of up to
+// 228 ms. Only a longer stall, up to the catch-up bound's 87 pixels, brings
+// a window in from beyond it; the placing step then shows and paints it.
 constexpr int kCullMargin = 80;
 
 bool VerticalBarAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 2 || c.ScrollbarMode == 3; }

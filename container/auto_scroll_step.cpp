@@ -7,10 +7,6 @@
 namespace pn {
 namespace {
 
-// Tick counts wrap every 49.7 days; the signed difference stays right
-// across the wrap.
-bool Reached(std::uint32_t now, std::uint32_t until) { return static_cast<std::int32_t>(now - until) >= 0; }
-
 // Whether the move from `from` to `to` passed `target` (landing on it counts,
 // leaving it does not).
 bool Passed(std::int64_t from, std::int64_t target, std::int64_t to, bool backwardToo) {
@@ -18,18 +14,59 @@ bool Passed(std::int64_t from, std::int64_t target, std::int64_t to, bool backwa
     return backwardToo && from > target && target >= to;
 }
 
+// `ms` milliseconds in counts of a clock of `frequency`, without overflow for
+// any pause length and any counter's frequency.
+std::int64_t Counts(std::int64_t ms, std::int64_t frequency) {
+    return ms / 1000 * frequency + ms % 1000 * frequency / 1000;
+}
+
+// A speed of `speed` tenths of a pixel per 20 ms is 5 x speed pixels a
+// second: in a count of the clock the scroll moves 5 x speed units of
+// 1/frequency pixel.
+std::int64_t UnitsPerCount(std::int32_t speed) { return std::int64_t{5} * speed; }
+
+// The first count at which a scroll that stood at time `from` on a pixel
+// and `accum` units of the next one reaches the point `distance` pixels
+// ahead of that pixel.
+std::int64_t ReachedAt(std::int64_t from, std::int64_t distance, std::int64_t accum, std::int64_t frequency,
+                       std::int32_t speed) {
+    const std::int64_t units = distance * frequency - accum;
+    const std::int64_t per = UnitsPerCount(speed);
+    return from + (units <= 0 ? 0 : (units + per - 1) / per);
+}
+
 }  // namespace
 
-std::int32_t AutoScrollPeriod(AutoScrollState& s, const AutoScrollTrack& t, std::uint32_t now) {
-    if (!s.scrolling) return 0;
+void StartAutoScrollClock(AutoScrollState& s, std::int64_t now) {
+    s.accum = 0;
+    s.clock = now;
+    s.pausing = false;
+    s.pauseUntil = 0;
+}
+
+std::int32_t AutoScrollFrame(AutoScrollState& s, const AutoScrollTrack& t, std::int64_t now) {
+    if (!s.scrolling || t.frequency <= 0) return 0;
+    std::int64_t from = s.clock;
     if (s.pausing) {
-        if (!Reached(now, s.pauseUntil)) return 0;
+        if (now < s.pauseUntil) {
+            s.clock = now;
+            return 0;
+        }
+        // The pause ends at its time, not at the frame that finds it over.
+        from = s.pauseUntil;
         s.pausing = false;
     }
+    s.clock = now;
+    // A clock that stood still or went back has nothing to move for.
+    if (now <= from || s.speed <= 0) return 0;
+    // The time beyond the bound is lost at the start of the frame, so a
+    // pause met on the way begins at the time the scroll reached it.
+    from = std::max(from, now - Counts(kMaxAutoScrollCatchUpMs, t.frequency));
 
-    s.accum += s.speed;
-    const std::int32_t step = s.accum / 10;
-    s.accum %= 10;
+    const std::int64_t accumBefore = s.accum;
+    const std::int64_t units = accumBefore + UnitsPerCount(s.speed) * (now - from);
+    const std::int64_t step = units / t.frequency;
+    s.accum = units % t.frequency;
     if (step == 0) return 0;
     // A looping container without content has nothing to wrap around: it
     // would otherwise count its position up for as long as it scrolls.
@@ -59,7 +96,8 @@ std::int32_t AutoScrollPeriod(AutoScrollState& s, const AutoScrollTrack& t, std:
         s.scrolling = false;
         s.hideBar = false;
     }
-    std::int32_t indicator = -step;
+    // The catch-up bound keeps a step below a hundred pixels.
+    std::int32_t indicator = -static_cast<std::int32_t>(step);
 
     if (!t.pauseList.empty() && t.pauseMs > 0 && t.blocks) {
         std::wstring_view rest = t.pauseList;
@@ -75,14 +113,21 @@ std::int32_t AutoScrollPeriod(AutoScrollState& s, const AutoScrollTrack& t, std:
                 // where it was only after a wrap; that span covers the whole
                 // content between the two and must not count as passing it
                 // backwards. What the wrap passed is the last test.
-                const bool reached = Passed(old, target, reachedNew, !wrapped) ||
-                                     Passed(old, target, position, !wrapped) ||
-                                     (s.loop && old < target + range && target + range <= raw);
-                if (reached) {
+                const bool reachedAhead =
+                    Passed(old, target, reachedNew, !wrapped) || Passed(old, target, position, !wrapped);
+                const bool reachedWrapping = s.loop && old < target + range && target + range <= raw;
+                if (reachedAhead || reachedWrapping) {
+                    // The pause counts from the moment the scroll reached the
+                    // target, whatever the frame's length; a target behind
+                    // (a lowered one at the end) was reached at once.
+                    const std::int64_t ahead = reachedWrapping && !reachedAhead ? target + range : target;
+                    const std::int64_t at =
+                        ReachedAt(from, std::max<std::int64_t>(ahead - old, 0), accumBefore, t.frequency, s.speed);
                     position = target;
                     painted = target;
+                    s.accum = 0;
                     s.pausing = true;
-                    s.pauseUntil = now + static_cast<std::uint32_t>(t.pauseMs);
+                    s.pauseUntil = std::min(at, now) + Counts(t.pauseMs, t.frequency);
                     indicator = 1;
                     break;
                 }
@@ -97,32 +142,14 @@ std::int32_t AutoScrollPeriod(AutoScrollState& s, const AutoScrollTrack& t, std:
     return indicator;
 }
 
-std::int32_t AutoScrollPeriods(AutoScrollState& s, const AutoScrollTrack& t, std::uint32_t now, int periods) {
-    std::int32_t last = 0;
-    for (int i = 0; i < periods && s.scrolling; ++i) {
-        const std::int32_t moved = AutoScrollPeriod(s, t, now);
-        if (moved != 0) last = moved;
-        // A pause holds the rest of this tick, whether it began now or goes on.
-        if (s.pausing) break;
-    }
-    return last;
+void StandAutoScrollClock(AutoScrollState& s, std::int64_t from, std::int64_t to) {
+    if (to <= from) return;
+    s.clock += to - from;
+    if (s.pausing) s.pauseUntil += to - from;
 }
 
-std::uint32_t AutoScrollClockStart(std::uint32_t now) { return now - kAutoScrollPeriodMs / 2; }
-
-int ElapsedAutoScrollPeriods(std::uint32_t& reference, std::uint32_t now) {
-    const std::int32_t elapsed = static_cast<std::int32_t>(now - reference);
-    if (elapsed < 0) {
-        reference = AutoScrollClockStart(now);
-        return 0;
-    }
-    const std::uint32_t periods = static_cast<std::uint32_t>(elapsed) / kAutoScrollPeriodMs;
-    if (periods > static_cast<std::uint32_t>(kMaxAutoScrollPeriods)) {
-        reference = AutoScrollClockStart(now);
-        return kMaxAutoScrollPeriods;
-    }
-    reference += periods * kAutoScrollPeriodMs;
-    return static_cast<int>(periods);
+std::int32_t MaxAutoScrollStep(std::int32_t speed) {
+    return static_cast<std::int32_t>(UnitsPerCount(std::max(speed, 0)) * kMaxAutoScrollCatchUpMs / 1000 + 1);
 }
 
 }  // namespace pn

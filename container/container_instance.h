@@ -37,14 +37,16 @@ struct ContainerInstance {
     std::int32_t ScrollbarSize = 0;  // 0 = system metric
     HWND HScrollBarWnd = nullptr;
     bool AutoScrolling = false;
-    std::int32_t AutoSpeed = 0;  // tenths of a pixel per tick, 1 to 70
-    std::int32_t AutoAccum = 0;
+    std::int32_t AutoSpeed = 0;  // tenths of a pixel per 20 ms period, 1 to 70
+    // The part of a pixel not yet scrolled, in 1/frequency pixel of the
+    // automatic scroll's clock (container/auto_scroll_step.h).
+    std::int64_t AutoAccum = 0;
     bool AutoLoop = false;
     bool AutoHideBar = false;
     std::wstring PauseList;
     std::int32_t PauseMs = 0;
     bool Pausing = false;
-    DWORD PauseUntil = 0;
+    std::int64_t PauseUntil = 0;  // a count of the automatic scroll's clock
     std::int32_t PaintedScrollY = 0;
     std::int32_t PaintedScrollX = 0;
     // Automatic scroll (container/auto_scroll_paint.cpp): the bar position a
@@ -133,22 +135,23 @@ struct ContainerInstance {
     // Scroll host (container/scroll_host.cpp): the part of the wheel's
     // movement below one pixel, in 1/120 pixel, carried to the next message.
     std::int32_t WheelRemainder = 0;
-    // Automatic scroll (container/auto_scroll.cpp): the tick count up to
-    // which this container's elapsed 20 ms periods have been scrolled, so
-    // that late timer messages do not slow the scroll down.
-    std::uint32_t AutoClock = 0;
+    // Automatic scroll (container/auto_scroll.cpp): the count of the
+    // high-resolution clock up to which this container has scrolled, so that
+    // each tick moves for the time since the last one, however late or early
+    // the timer comes.
+    std::int64_t AutoClock = 0;
 
     // Holding the automatic scroll (container/auto_scroll_hold.cpp): what
     // the author asked for in "[pnAutoScrollOptions]" when the scroll
     // started, whether the pointer is over the container, and whether the
-    // scroll is held and since which tick count. A hold keeps every setting
+    // scroll is held and since when. A hold keeps every setting
     // of the scroll; only time stands still for it.
     bool HoldOnHover = false;
     bool HoldOnFocus = false;
     bool StopWithoutMotion = false;
     bool PointerInside = false;
     bool AutoHeld = false;
-    std::uint32_t AutoHeldSince = 0;
+    std::int64_t AutoHeldSince = 0;  // a count of the automatic scroll's clock
 
     // Keyboard (container/block_keys.cpp): the index of the linked image
     // block that carries the focus rectangle, -1 for none. Kept by index,

@@ -106,9 +106,12 @@ void CheckPauseList(const pn::BlockArray& blocks, const std::wstring& list, std:
 
     // Forward to the end: at most one pause per target, each 50 periods.
     const int periods = s.loop ? 400 : limit + 50 * static_cast<int>(blocks.size()) + 10;
-    std::uint32_t now = 0xFFFFF000u;  // across the tick count's wrap
-    for (int i = 0; i < periods && s.scrolling; ++i, now += pn::kAutoScrollPeriodMs) {
-        const std::int32_t moved = pn::AutoScrollPeriod(s, track, now);
+    // 20 ms frames on a microsecond clock far from its start.
+    std::int64_t now = std::int64_t{1} << 50;
+    pn::StartAutoScrollClock(s, now);
+    for (int i = 0; i < periods && s.scrolling; ++i) {
+        now += std::int64_t{pn::kAutoScrollPeriodMs} * 1000;
+        const std::int32_t moved = pn::AutoScrollFrame(s, track, now);
         const std::int32_t high = s.loop ? track.range - 1 : limit;
         Expect(s.position >= 0 && s.position <= high, "position left the content", list, "0 ... " + Num(high),
                Num(s.position));

@@ -22,8 +22,8 @@ std::vector<FixtureBlock> Many(int count) {
     return blocks;
 }
 
-// Speed 7: 7 pixels a tick. A resume that caught up the held time would move
-// by the catch-up limit of five ticks at once.
+// Speed 7: 7 pixels a 20 ms tick. A resume that caught up the held time
+// would move by the catch-up bound of 250 ms, 87 pixels, at once.
 constexpr int kStep = 7;
 
 struct Scroller {

@@ -56,14 +56,14 @@ struct TimerWatch {
     }
 
     // Time since `since` that the scroll may have left uncounted: a gap
-    // between ticks longer than the catch-up limit of five periods (a loaded
+    // between ticks longer than the catch-up bound of 250 ms (a loaded
     // machine stalls the thread for that long) and the wait after the last
     // tick, which the next tick would have counted. `times` must hold only
     // ticks after `since` (the caller clears it first).
     DWORD Uncounted(DWORD since, DWORD now) const {
         DWORD lost = 0, previous = since;
         for (DWORD t : times) {
-            if (t - previous > 100) lost += t - previous - 100;
+            if (t - previous > 250) lost += t - previous - 250;
             previous = t;
         }
         return lost + (now - previous);
@@ -135,15 +135,16 @@ TEST(scrolls_at_the_set_speed) {
         const int pos = p.ScriptPos("R");
         const DWORD now = GetTickCount();
         const DWORD elapsed = now - start;
-        // The scroll advances by elapsed 20 ms periods, so the position
+        // The scroll moves for the time since its last tick, so the position
         // follows the clock even when timer messages come late; only a stall
-        // past the catch-up limit loses time.
+        // past the catch-up bound loses time. Tenths per 20 ms: a pixel is
+        // 200 / tenths milliseconds.
         const DWORD counted = elapsed - p.timers.Uncounted(start, now);
-        const int most = static_cast<int>(elapsed / 20 * c.tenths / 10);
-        const int least = static_cast<int>(counted / 20 * c.tenths / 10);
+        const int most = static_cast<int>(elapsed * c.tenths / 200);
+        const int least = static_cast<int>(counted * c.tenths / 200);
         const int tolerance = 2 + most / 20;
         ok(pos > 0 && pos >= least - tolerance && pos <= most + tolerance,
-           "%s: %lu ms (%lu counted) at %d tenths per tick: position %d, expected %d to %d +- %d", c.name,
+           "%s: %lu ms (%lu counted) at %d tenths per 20 ms: position %d, expected %d to %d +- %d", c.name,
            elapsed, counted, c.tenths, pos, least, most, tolerance);
         ok(pos == r->ScrollY, "%s: pnGetScrollPos %d but ScrollY %d", c.name, pos, static_cast<int>(r->ScrollY));
     }

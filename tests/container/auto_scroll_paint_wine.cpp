@@ -1,10 +1,10 @@
 // The screen while containers scroll by themselves, through Panelora.dll with
-// the real 20 ms timer. A tick scrolls the view's pixels and paints only the
-// strip it uncovers, so after a run of ticks what is on screen must equal a
-// full repaint at the same position (a strip left unpainted, a block torn
-// from its background or content moved twice all differ), every block
-// window must stand where the position places it, and clicks must land on
-// the block that is seen there.
+// the real 20 ms timer (and once on Windows' timer cadence, simulated). A
+// tick scrolls the view's pixels and paints only the strip it uncovers, so
+// after a run of ticks what is on screen must equal a full repaint at the
+// same position (a strip left unpainted, a block torn from its background or
+// content moved twice all differ), every block window must stand where the
+// position places it, and clicks must land on the block that is seen there.
 #include "container/container_instance.h"
 #include "host/action_table.h"
 #include "tests/container/pixel_snapshot.h"
@@ -12,8 +12,11 @@
 #include "tests/support/wine_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,60 @@ struct Page : pntest::TestPage {
             }
         }
         return false;
+    }
+
+    // Like RunTicks, with the DLL's timer on Windows' cadence. Windows
+    // fires a 20 ms thread timer at the second 15.625 ms clock interrupt
+    // after the one it last fired at, every 31.25 ms; Wine fires it every
+    // 20 ms. This pump simulates Windows: it holds the DLL's timer message
+    // until the next such interrupt and dispatches it then (a little late,
+    // as Windows' own messages are), and dispatches everything else at once.
+    // `atTick` gets the tick's number after the tick ran.
+    bool RunTicksOnWindowsCadence(int ticks, const std::function<void(int)>& atTick) {
+        LARGE_INTEGER frequency{}, now{};
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&now);
+        const double interrupt = static_cast<double>(frequency.QuadPart) * 15.625 / 1000.0;
+        const LONGLONG base = now.QuadPart;
+        int fired = 0;  // the interrupt the timer last fired at
+        auto fireAt = [&] { return base + static_cast<LONGLONG>((fired + 2) * interrupt); };
+        MSG held{};
+        bool holding = false;
+        int seen = 0;
+        const DWORD start = GetTickCount();
+        while (seen < ticks) {
+            if (GetTickCount() - start > 20000u) return false;
+            QueryPerformanceCounter(&now);
+            const LONGLONG due = fireAt();
+            if (holding && now.QuadPart >= due) {
+                holding = false;
+                fired += 2;
+                DispatchMessageW(&held);
+                ++seen;
+                atTick(seen);
+                continue;
+            }
+            MSG m;
+            if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (m.message == WM_TIMER && !m.hwnd) {
+                    // Wine restarts the timer when its message is taken, so
+                    // the one held is always the latest.
+                    held = m;
+                    holding = true;
+                    continue;
+                }
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+                continue;
+            }
+            const double left =
+                static_cast<double>(due - now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+            // The last millisecond is waited out on the counter: the
+            // message wait sleeps in whole milliseconds.
+            if (holding && left < 1.5) continue;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, left > 2 ? static_cast<DWORD>(left) - 1 : 1, QS_ALLINPUT);
+        }
+        return true;
     }
 };
 
@@ -225,6 +282,97 @@ TEST(screen_matches_a_full_repaint_after_ticks) {
         ok(ran, "%s: %d ticks did not come", k.name, k.ticks);
         ok(c->AutoScrolling && moved, "%s: scrolling %d, moved %d from %d", k.name, c->AutoScrolling, moved, start);
         if (*k.pauseAt) ok(paused && !c->Pausing, "%s: paused %d, still pausing %d", k.name, paused, c->Pausing);
+        CheckView(*c, k.name);
+    }
+}
+
+// On Windows' timer cadence (simulated: see RunTicksOnWindowsCadence) every
+// tick moves by the time since the last one on the scroll's own clock, so a
+// 31.25 ms tick at speed 7.0 moves 10 or 11 pixels, never 7 or 14 as whole
+// 20 ms periods of the tick count gave; pauses end at their time, and the
+// screen still matches a full repaint.
+TEST(ticks_on_windows_timer_cadence) {
+    struct Case {
+        const char* name;
+        const char* speed;
+        const char* startAt;  // a pnSetScrollPos argument, "" for the top
+        const char* pauseAt;  // a pause block, "" for none
+        int ticks;
+    } cases[] = {
+        {"7.0 through the loop's wrap", "7", "bottom", "", 60},
+        {"2.5 through a pause", "2.5", "", "T1", 64},
+    };
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    const double countsPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
+    for (const auto& k : cases) {
+        Page p;
+        if (!p.ready) return;
+        pn::ContainerInstance* c = p.Build("R", 10, 300, 260, "Vertical", "Vertical", TextBlocks(10));
+        if (!ok(c != nullptr, "%s: no container", k.name)) continue;
+        if (*k.startAt) p.Exec(pn::kSetScrollPos, {"R", k.startAt, ""});
+        if (*k.pauseAt) {
+            // 8 pixels before the block: at 125 px/s the third tick reaches it.
+            p.Exec(pn::kSetScrollPos, {"R", std::to_string(c->Blocks[1].LayoutTop - 8), ""});
+            p.Exec(pn::kAutoScrollPause, {"R", k.pauseAt, "200"});
+        }
+        p.Exec(pn::kAutoScroll, {"R", k.speed, "Down", "1", "0"});
+        const double pxPerCount = 5.0 * c->AutoSpeed / static_cast<double>(frequency.QuadPart);
+
+        std::int64_t clock = c->AutoClock, pauseEnd = 0;
+        int position = c->ScrollY, pauses = 0, worstTick = 0, worstMoved = 0;
+        double worst = 0, worstExpected = 0, intervals = 0, offClock = 0;
+        std::string wrong;
+        std::map<int, int> steps;  // pixels a tick moved -> ticks
+        const bool ran = p.RunTicksOnWindowsCadence(k.ticks, [&](int tick) {
+            LARGE_INTEGER now{};
+            QueryPerformanceCounter(&now);
+            // The scroll's clock is the counter this test reads.
+            offClock = std::max(offClock, std::fabs(static_cast<double>(now.QuadPart - c->AutoClock)) / countsPerMs);
+            int moved = c->ScrollY - position;
+            if (moved < 0) moved += c->ContentHeight;  // the loop wrapped
+            const std::int64_t elapsed = c->AutoClock - clock;
+            intervals += static_cast<double>(elapsed) / countsPerMs;
+            if (c->Pausing && pauseEnd != c->PauseUntil) {
+                // A pause begins in this tick and lasts 200 ms from when the
+                // scroll reached the block, inside the tick.
+                const double rest = static_cast<double>(c->PauseUntil - c->AutoClock) / countsPerMs;
+                if (rest > 200.0 || rest < 200.0 - static_cast<double>(elapsed) / countsPerMs - 0.01)
+                    wrong = "a pause that began at tick " + std::to_string(tick) + " ends " + std::to_string(rest) +
+                            " ms after it";
+                pauseEnd = c->PauseUntil;
+                ++pauses;
+            } else if (c->Pausing) {
+                if (moved != 0 && wrong.empty()) wrong = "moved " + std::to_string(moved) + " px in the pause";
+            } else {
+                // A tick that ends a pause moves for the time since its end.
+                const std::int64_t from = pauseEnd > clock ? pauseEnd : clock;
+                const double expected = static_cast<double>(c->AutoClock - from) * pxPerCount;
+                if (std::fabs(moved - expected) > worst) {
+                    worst = std::fabs(moved - expected);
+                    worstTick = tick;
+                    worstMoved = moved;
+                    worstExpected = expected;
+                }
+            }
+            ++steps[moved];
+            clock = c->AutoClock;
+            position = c->ScrollY;
+        });
+        ok(ran, "%s: %d ticks did not come", k.name, k.ticks);
+        const double mean = intervals / k.ticks;
+        std::string stepText;
+        for (const auto& [px, n] : steps) stepText += " " + std::to_string(px) + " px x " + std::to_string(n);
+        std::printf("  %s: ticks %.2f ms apart, worst tick %.2f px off speed x time; moved%s\n", k.name, mean, worst,
+                    stepText.c_str());
+        ok(mean > 30.0 && mean < 40.0 && offClock < 50.0,
+           "%s: ticks %.2f ms apart on the scroll's clock (31.25 simulated), its clock %.1f ms off the counter",
+           k.name, mean, offClock);
+        ok(worst < 1.0, "%s: tick %d moved %d px for %.2f px of time (%.2f px off, at most 1 allowed)", k.name,
+           worstTick, worstMoved, worstExpected, worst);
+        if (*k.pauseAt)
+            ok(pauses == 1 && wrong.empty() && !c->Pausing, "%s: %d pauses, still pausing %d; %s", k.name, pauses,
+               c->Pausing, wrong.c_str());
         CheckView(*c, k.name);
     }
 }

@@ -1,12 +1,18 @@
-// The per-period arithmetic of the automatic scroll and the clock that turns
-// timer ticks into periods.
+// What one frame of the automatic scroll does: the fractional speed, the end
+// and the wrap, the pause rules and the catch-up bound. Frames are 20 ms on a
+// microsecond clock unless a case says otherwise; the cadences Windows' timer
+// gives are in auto_scroll_cadence_test.cpp.
 #include "container/auto_scroll_step.h"
 #include "tests/support/check.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr std::int64_t kFrameUs = 20000;
+constexpr std::int64_t kTenthUnits = 100000;  // a tenth of a pixel on the microsecond clock
 
 // Blocks named Block0, Block1, ... starting at the given offsets.
 pn::BlockArray BlocksAt(const std::vector<int>& tops) {
@@ -19,7 +25,8 @@ pn::BlockArray BlocksAt(const std::vector<int>& tops) {
     return blocks;
 }
 
-pn::AutoScrollState Scrolling(int speed, int position, bool loop) {
+// A scroll at `speed` from `position`, started at time `now`.
+pn::AutoScrollState Scrolling(int speed, int position, bool loop, std::int64_t now = 0) {
     pn::AutoScrollState s;
     s.scrolling = true;
     s.hideBar = true;
@@ -27,7 +34,13 @@ pn::AutoScrollState Scrolling(int speed, int position, bool loop) {
     s.speed = speed;
     s.position = position;
     s.painted = position;
+    pn::StartAutoScrollClock(s, now);
     return s;
+}
+
+// The next 20 ms frame.
+std::int32_t Frame(pn::AutoScrollState& s, const pn::AutoScrollTrack& t) {
+    return pn::AutoScrollFrame(s, t, s.clock + kFrameUs);
 }
 
 // Five blocks 200 apart in 1000 pixels of content, a 300-pixel view: the
@@ -48,37 +61,35 @@ TEST(fractional_speed) {
     struct Case {
         const char* name;
         int speed;
-        int ticks;
+        int frames;
         int position;
-        int accum;
-        int movingTicks;
+        int tenths;  // of a pixel carried
+        int movingFrames;
     } cases[] = {
-        {"0.1: one pixel on the tenth tick", 1, 10, 1, 0, 1},
-        {"0.1 after nine ticks", 1, 9, 0, 9, 0},
-        {"0.3: three pixels in ten ticks", 3, 10, 3, 0, 3},
-        {"1.0: a pixel every tick", 10, 10, 10, 0, 10},
+        {"0.1: one pixel on the tenth frame", 1, 10, 1, 0, 1},
+        {"0.1 after nine frames", 1, 9, 0, 9, 0},
+        {"0.3 (0.25 as stored): three pixels in ten frames", 3, 10, 3, 0, 3},
+        {"1.0: a pixel every frame", 10, 10, 10, 0, 10},
         {"2.5 carries halves", 25, 3, 7, 5, 3},
         {"7.0", 70, 4, 28, 0, 4},
     };
     const pn::BlockArray blocks = BlocksAt(kTops);
     for (const auto& c : cases) {
         pn::AutoScrollState s = Scrolling(c.speed, 0, false);
-        int moving = 0;
-        for (int i = 0; i < c.ticks; ++i)
-            if (pn::AutoScrollPeriod(s, Track(blocks), 1000u) != 0) ++moving;
-        ok(s.position == c.position && s.accum == c.accum && moving == c.movingTicks,
-           "%s: speed %d, %d ticks: position %d accum %d moving ticks %d, expected %d %d %d", c.name, c.speed,
-           c.ticks, static_cast<int>(s.position), static_cast<int>(s.accum), moving, c.position, c.accum,
-           c.movingTicks);
+        int moving = 0, lastMoving = 0;
+        for (int i = 1; i <= c.frames; ++i)
+            if (Frame(s, Track(blocks)) != 0) {
+                ++moving;
+                lastMoving = i;
+            }
+        ok(s.position == c.position && s.accum == c.tenths * kTenthUnits && moving == c.movingFrames,
+           "%s: speed %d, %d frames: position %d carried %lld moving frames %d, expected %d %lld %d", c.name, c.speed,
+           c.frames, static_cast<int>(s.position), static_cast<long long>(s.accum), moving, c.position,
+           static_cast<long long>(c.tenths) * kTenthUnits, c.movingFrames);
         ok(s.painted == 0, "%s: painted position moved to %d without a wrap", c.name, static_cast<int>(s.painted));
+        if (c.speed == 1 && c.frames == 10)
+            ok(lastMoving == 10, "%s: moved at frame %d, expected the tenth", c.name, lastMoving);
     }
-    pn::AutoScrollState s = Scrolling(1, 0, false);
-    int moved = 0;
-    for (int i = 1; i <= 10; ++i) {
-        const int m = pn::AutoScrollPeriod(s, Track(blocks), 1000u);
-        if (m != 0) moved = i;
-    }
-    ok(moved == 10, "speed 0.1 moved at tick %d, expected the tenth", moved);
 }
 
 TEST(end_and_wrap) {
@@ -86,7 +97,7 @@ TEST(end_and_wrap) {
         const char* name;
         bool loop;
         int range, client, speed, start;
-        int ticks;
+        int frames;
         int position, painted;
         bool scrolling;
     } cases[] = {
@@ -105,17 +116,18 @@ TEST(end_and_wrap) {
     for (const auto& c : cases) {
         pn::AutoScrollState s = Scrolling(c.speed, c.start, c.loop);
         int lastMove = 0;
-        for (int i = 0; i < c.ticks; ++i) lastMove = pn::AutoScrollPeriod(s, Track(blocks, c.range, c.client), 1000u);
+        for (int i = 0; i < c.frames; ++i) lastMove = Frame(s, Track(blocks, c.range, c.client));
         ok(s.position == c.position && s.painted == c.painted && s.scrolling == c.scrolling,
-           "%s: range %d client %d speed %d from %d, %d ticks: position %d painted %d scrolling %d, expected %d %d %d",
-           c.name, c.range, c.client, c.speed, c.start, c.ticks, static_cast<int>(s.position),
+           "%s: range %d client %d speed %d from %d, %d frames: position %d painted %d scrolling %d, expected %d %d %d",
+           c.name, c.range, c.client, c.speed, c.start, c.frames, static_cast<int>(s.position),
            static_cast<int>(s.painted), s.scrolling, c.position, c.painted, c.scrolling);
         ok(s.hideBar == c.scrolling, "%s: hide bar %d after the scroll %s", c.name, s.hideBar,
            c.scrolling ? "goes on" : "ended");
         if (c.range == 0) ok(lastMove == 0, "%s: movement indicator %d, expected 0", c.name, lastMove);
     }
     pn::AutoScrollState s = Scrolling(70, 690, false);
-    ok(pn::AutoScrollPeriod(s, Track(blocks), 1000u) == -7, "a step of 7 pixels does not report -7");
+    const int moved = Frame(s, Track(blocks));
+    ok(moved == -7, "a step of 7 pixels reports %d, expected -7", moved);
 }
 
 TEST(name_before_index) {
@@ -133,13 +145,17 @@ TEST(name_before_index) {
     } cases[] = {{"passing the named block", 598, true, 600}, {"passing index 2", 398, false, 405}};
     for (const auto& c : cases) {
         pn::AutoScrollState s = Scrolling(70, c.start, false);
-        pn::AutoScrollPeriod(s, t, 1000u);
+        Frame(s, t);
         ok(s.pausing == c.pausing && s.position == c.position, "%s: pausing %d at %d, expected %d at %d", c.name,
            s.pausing, static_cast<int>(s.position), c.pausing, c.position);
     }
 }
 
 TEST(pause_matching) {
+    // One 20 ms frame from 4.98 s to 5 s. A pause begins when the scroll
+    // reached its target, `reachedUs` into the frame (speed 7.0 is 0.35 px
+    // a millisecond: 2 pixels take 5,715 us, 5 take 14,286), and lasts the
+    // pause length from there.
     struct Case {
         const char* name;
         std::vector<int> tops;
@@ -150,43 +166,47 @@ TEST(pause_matching) {
         int pauseMs;
         bool pausing;
         int position;
+        std::int64_t reachedUs;
     } cases[] = {
-        {"lands on the block", kTops, false, false, 393, 70, L"Block2", 3000, true, 400},
-        {"passes the block", kTops, false, false, 398, 70, L"Block2", 3000, true, 400},
-        {"not yet there", kTops, false, false, 390, 70, L"Block2", 3000, false, 397},
-        {"by index", kTops, false, false, 398, 70, L"3, 2", 3000, true, 400},
-        {"horizontal uses the left edge", kTops, false, true, 400, 70, L"Block2", 3000, true, 405},
-        {"beyond the limit counts at the limit", kTops, true, false, 695, 70, L"Block4", 3000, true, 700},
-        {"blank entry ends the list", kTops, false, false, 598, 70, L"Block2, ,Block3", 3000, false, 605},
-        {"empty first entry", kTops, false, false, 598, 70, L",Block3", 3000, false, 605},
-        {"unknown name selects block 0", kTops, true, false, 995, 70, L"nothing", 3000, true, 0},
-        {"index out of range is skipped", kTops, false, false, 598, 70, L"9, -1, Block3", 3000, true, 600},
-        {"first in list order wins", {0, 400, 403, 600}, false, false, 398, 70, L"Block2, Block1", 3000, true, 403},
-        {"pause length 0 turns pauses off", kTops, false, false, 398, 70, L"Block2", 0, false, 405},
-        {"target passed while wrapping", {0, 3, 400}, true, false, 998, 70, L"Block1", 3000, true, 3},
+        {"lands on the block", kTops, false, false, 393, 70, L"Block2", 3000, true, 400, 20000},
+        {"passes the block", kTops, false, false, 398, 70, L"Block2", 3000, true, 400, 5715},
+        {"not yet there", kTops, false, false, 390, 70, L"Block2", 3000, false, 397, 0},
+        {"by index", kTops, false, false, 398, 70, L"3, 2", 3000, true, 400, 5715},
+        {"horizontal uses the left edge", kTops, false, true, 400, 70, L"Block2", 3000, true, 405, 14286},
+        {"beyond the limit counts at the limit", kTops, true, false, 695, 70, L"Block4", 3000, true, 700, 14286},
+        {"blank entry ends the list", kTops, false, false, 598, 70, L"Block2, ,Block3", 3000, false, 605, 0},
+        {"empty first entry", kTops, false, false, 598, 70, L",Block3", 3000, false, 605, 0},
+        {"unknown name selects block 0", kTops, true, false, 995, 70, L"nothing", 3000, true, 0, 14286},
+        {"index out of range is skipped", kTops, false, false, 598, 70, L"9, -1, Block3", 3000, true, 600, 5715},
+        {"first in list order wins", {0, 400, 403, 600}, false, false, 398, 70, L"Block2, Block1", 3000, true, 403,
+         14286},
+        {"pause length 0 turns pauses off", kTops, false, false, 398, 70, L"Block2", 0, false, 405, 0},
+        {"target passed while wrapping", {0, 3, 400}, true, false, 998, 70, L"Block1", 3000, true, 3, 14286},
         // Mended: after a wrap the position is behind where it was; the span
         // back over the content is no pass of Block2.
-        {"a wrap does not pass the blocks behind", kTops, true, false, 995, 70, L"Block2", 3000, false, 2},
-        {"case matters in names", kTops, false, false, 598, 70, L"block3", 3000, false, 605},
+        {"a wrap does not pass the blocks behind", kTops, true, false, 995, 70, L"Block2", 3000, false, 2, 0},
+        {"case matters in names", kTops, false, false, 598, 70, L"block3", 3000, false, 605, 0},
+        {"a short pause", kTops, false, false, 398, 70, L"Block2", 7, true, 400, 5715},
     };
+    constexpr std::int64_t kFrom = 4980000;
     for (const auto& c : cases) {
         const pn::BlockArray blocks = BlocksAt(c.tops);
         pn::AutoScrollTrack t = Track(blocks);
         t.horizontal = c.horizontal;
         t.pauseList = c.list;
         t.pauseMs = c.pauseMs;
-        pn::AutoScrollState s = Scrolling(c.speed, c.start, c.loop);
-        const int moved = pn::AutoScrollPeriod(s, t, 5000u);
+        pn::AutoScrollState s = Scrolling(c.speed, c.start, c.loop, kFrom);
+        const int moved = Frame(s, t);
         ok(s.pausing == c.pausing && s.position == c.position,
            "%s: from %d speed %d list '%s': pausing %d at %d, expected %d at %d", c.name, c.start, c.speed,
            pntest::Show(std::wstring(c.list)).c_str(), s.pausing, static_cast<int>(s.position), c.pausing,
            c.position);
-        if (c.pausing) {
-            ok(moved == 1 && s.painted == s.position && s.pauseUntil == 5000u + static_cast<unsigned>(c.pauseMs),
-               "%s: indicator %d painted %d until %u, expected 1, %d, %u", c.name, moved,
-               static_cast<int>(s.painted), static_cast<unsigned>(s.pauseUntil), static_cast<int>(s.position),
-               5000u + static_cast<unsigned>(c.pauseMs));
-        }
+        if (!c.pausing) continue;
+        const std::int64_t until = kFrom + c.reachedUs + std::int64_t{c.pauseMs} * 1000;
+        ok(moved == 1 && s.painted == s.position && s.pauseUntil == until && s.accum == 0,
+           "%s: indicator %d painted %d until %lld carried %lld, expected 1, %d, %lld, 0", c.name, moved,
+           static_cast<int>(s.painted), static_cast<long long>(s.pauseUntil), static_cast<long long>(s.accum),
+           static_cast<int>(s.position), static_cast<long long>(until));
     }
 }
 
@@ -197,108 +217,116 @@ TEST(pause_holds_then_moves_on) {
     t.pauseMs = 3000;
     struct Case {
         const char* name;
-        std::uint32_t start;
-    } cases[] = {{"plain tick count", 10000u}, {"tick count wrapping during the pause", 0xFFFFF000u}};
+        std::int64_t start;
+    } cases[] = {{"a clock near its start", 0}, {"a clock that has run for decades", std::int64_t{1} << 60}};
     for (const auto& c : cases) {
-        pn::AutoScrollState s = Scrolling(10, 399, true);
-        pn::AutoScrollPeriod(s, t, c.start);
-        if (!ok(s.pausing && s.position == 400, "%s: no pause at 400 (at %d)", c.name, static_cast<int>(s.position)))
+        // Speed 1.0 reaches 400 from 399 at the end of the first frame: the
+        // pause lasts from 20 ms to 3020 ms.
+        pn::AutoScrollState s = Scrolling(10, 399, true, c.start);
+        Frame(s, t);
+        if (!ok(s.pausing && s.position == 400 && s.pauseUntil == c.start + 3020000,
+                "%s: no pause at 400 until 3020 ms (at %d, until %lld)", c.name, static_cast<int>(s.position),
+                static_cast<long long>(s.pauseUntil - c.start)))
             continue;
-        for (std::uint32_t ms = 20; ms < 3000; ms += 20) pn::AutoScrollPeriod(s, t, c.start + ms);
-        ok(s.pausing && s.position == 400, "%s: pause ended early, at %d", c.name, static_cast<int>(s.position));
-        const int moved = pn::AutoScrollPeriod(s, t, c.start + 3000);
-        ok(!s.pausing && s.position == 401 && moved == -1,
-           "%s: after 3000 ms pausing %d at %d indicator %d, expected 0 at 401 and -1", c.name, s.pausing,
-           static_cast<int>(s.position), moved);
+        int movedInPause = 0;
+        while (s.clock + kFrameUs < c.start + 3020000) movedInPause += Frame(s, t) != 0;
+        ok(s.pausing && s.position == 400 && movedInPause == 0, "%s: pause ended early, at %d", c.name,
+           static_cast<int>(s.position));
+        // The frame at 3020 ms finds the pause just over: no time to move for.
+        ok(Frame(s, t) == 0 && !s.pausing && s.position == 400, "%s: at the pause's end pausing %d at %d", c.name,
+           s.pausing, static_cast<int>(s.position));
+        const int moved = Frame(s, t);
+        ok(s.position == 401 && moved == -1, "%s: a frame after the pause at %d indicator %d, expected 401 and -1",
+           c.name, static_cast<int>(s.position), moved);
         // The block pauses again only when the loop brings it back.
         int pauses = 0;
-        for (int i = 0; i < 2000; ++i) {
-            pn::AutoScrollPeriod(s, t, c.start + 3000);
-            if (s.pausing) {
-                ++pauses;
-                break;
-            }
+        for (int i = 0; i < 2000 && pauses == 0; ++i) {
+            Frame(s, t);
+            if (s.pausing) ++pauses;
         }
         ok(pauses == 1 && s.position == 400, "%s: next pause at %d after %d pauses, expected 400 on the next loop",
            c.name, static_cast<int>(s.position), pauses);
     }
 }
 
-TEST(periods_per_tick) {
+TEST(frames_of_any_length) {
     const pn::BlockArray blocks = BlocksAt(kTops);
     pn::AutoScrollTrack t = Track(blocks);
     struct Case {
         const char* name;
-        int start, periods;
-        bool loop;
+        int start;
+        std::int64_t frameUs;
         const wchar_t* list;
         int position;
+        int hundredths;  // of a pixel carried
         bool scrolling, pausing;
     } cases[] = {
-        {"three periods move three steps", 100, 3, false, L"", 103, true, false},
-        {"no period moves nothing", 100, 0, false, L"", 100, true, false},
-        {"the end stops the rest", 698, 5, false, L"", 700, false, false},
-        {"a pause holds the rest", 398, 5, false, L"Block2", 400, true, true},
+        {"60 ms move three pixels", 100, 60000, L"", 103, 0, true, false},
+        {"7 ms move 0.35 of a pixel", 100, 7000, L"", 100, 35, true, false},
+        {"no time moves nothing", 100, 0, L"", 100, 0, true, false},
+        {"a clock that went back moves nothing", 100, -5000, L"", 100, 0, true, false},
+        {"the end stops the rest", 698, 100000, L"", 700, 0, false, false},
+        {"a pause holds the rest", 398, 100000, L"Block2", 400, 0, true, true},
+        {"a 250 ms stall is caught up", 100, 250000, L"", 112, 50, true, false},
+        {"a longer stall moves 250 ms of it", 100, 1000000, L"", 112, 50, true, false},
     };
     for (const auto& c : cases) {
         t.pauseList = c.list;
         t.pauseMs = 3000;
-        pn::AutoScrollState s = Scrolling(10, c.start, c.loop);
-        pn::AutoScrollPeriods(s, t, 1000u, c.periods);
-        ok(s.position == c.position && s.scrolling == c.scrolling && s.pausing == c.pausing,
-           "%s: %d periods from %d: position %d scrolling %d pausing %d, expected %d %d %d", c.name, c.periods,
-           c.start, static_cast<int>(s.position), s.scrolling, s.pausing, c.position, c.scrolling, c.pausing);
+        pn::AutoScrollState s = Scrolling(10, c.start, false, 1000000);
+        pn::AutoScrollFrame(s, t, s.clock + c.frameUs);
+        const std::int64_t carried = std::int64_t{c.hundredths} * kTenthUnits / 10;
+        ok(s.position == c.position && s.accum == carried && s.scrolling == c.scrolling && s.pausing == c.pausing,
+           "%s: %lld us from %d: position %d carried %lld scrolling %d pausing %d, expected %d %lld %d %d", c.name,
+           static_cast<long long>(c.frameUs), c.start, static_cast<int>(s.position), static_cast<long long>(s.accum),
+           s.scrolling, s.pausing, c.position, static_cast<long long>(carried), c.scrolling, c.pausing);
+        ok(s.clock == 1000000 + c.frameUs, "%s: clock at %lld, expected the frame's time", c.name,
+           static_cast<long long>(s.clock - 1000000));
+    }
+    // The bound in pixels: what 250 ms move, and the pixel a carried
+    // fraction can add. A scroll that carries nothing moves one less.
+    for (int speed : {1, 10, 35, 70}) {
+        pn::AutoScrollState s = Scrolling(speed, 0, false);
+        pn::AutoScrollFrame(s, Track(blocks, 100000, 300), 10000000);
+        const int bound = pn::MaxAutoScrollStep(speed);
+        ok(s.position == bound - 1, "speed %d: a stall moved %d pixels, the bound is %d", speed,
+           static_cast<int>(s.position), bound);
     }
 }
 
-TEST(clock_counts_whole_periods) {
+TEST(holds_stop_the_clock) {
+    // The frame at 120 ms finds a hold, the one at 600 ms its end: time
+    // stands still in between (480 ms), so the release frame moves what the
+    // 20 ms before the hold was found leave, and a pause in progress keeps
+    // what was left of it. Speed 1.0 is a pixel per 20 ms.
     struct Case {
         const char* name;
-        std::uint32_t start;
-        std::vector<std::uint32_t> gaps;  // ms between ticks
-        std::vector<int> periods;         // expected periods per tick
+        int start;
+        const wchar_t* list;
+        int positionAtEnd;  // after 1000 ms
     } cases[] = {
-        {"on time", 1000, {20, 20, 20}, {1, 1, 1}},
-        {"coarse clock jitter", 1000, {16, 24, 15, 25, 20}, {1, 1, 1, 1, 1}},
-        {"late ticks catch up", 1000, {31, 31, 32, 31}, {2, 1, 2, 1}},
-        {"busy thread", 1000, {45, 45, 45, 45}, {2, 3, 2, 2}},
-        {"a long stall moves five periods at most", 1000, {1000, 20}, {5, 1}},
-        {"across the tick count wrap", 0xFFFFFFF0u, {20, 20, 20}, {1, 1, 1}},
-        {"an early tick moves nothing", 1000, {5, 35}, {0, 2}},
+        // 520 ms of motion.
+        {"scrolling", 100, L"", 126},
+        // Reaches 110 at 80 ms and pauses for 400 ms: 40 ms of it before
+        // the hold, 360 after; then 40 ms of motion to the end.
+        {"in a pause", 106, L"Block1", 112},
     };
     for (const auto& c : cases) {
-        std::uint32_t now = c.start;
-        std::uint32_t reference = pn::AutoScrollClockStart(now);
-        std::string got, want;
-        for (std::size_t i = 0; i < c.gaps.size(); ++i) {
-            now += c.gaps[i];
-            got += std::to_string(pn::ElapsedAutoScrollPeriods(reference, now)) + " ";
-            want += std::to_string(c.periods[i]) + " ";
+        const pn::BlockArray blocks = BlocksAt({0, 110, 400});
+        pn::AutoScrollTrack t = Track(blocks);
+        t.pauseList = c.list;
+        t.pauseMs = 400;
+        pn::AutoScrollState s = Scrolling(10, c.start, false);
+        int releaseStep = -1;
+        for (std::int64_t now = kFrameUs; now <= 1000000; now += kFrameUs) {
+            if (now >= 120000 && now < 600000) continue;  // a held frame leaves the scroll alone
+            if (now == 600000) pn::StandAutoScrollClock(s, 120000, 600000);
+            const int before = s.position;
+            pn::AutoScrollFrame(s, t, now);
+            if (now == 600000) releaseStep = s.position - before;
         }
-        ok(got == want, "%s: periods %s, expected %s", c.name, got.c_str(), want.c_str());
-    }
-}
-
-TEST(late_ticks_keep_the_speed) {
-    // A busy thread delivers its 20 ms timer every 45 ms: over two seconds
-    // speed 1.0 must still cover 100 pixels, not the 44 that ticks would give.
-    const pn::BlockArray blocks = BlocksAt({0});
-    const pn::AutoScrollTrack t = Track(blocks, 100000, 300);
-    struct Case {
-        const char* name;
-        std::uint32_t gap;
-    } cases[] = {{"idle", 20}, {"coarse 31 ms timer", 31}, {"busy", 45}};
-    for (const auto& c : cases) {
-        pn::AutoScrollState s = Scrolling(10, 0, false);
-        std::uint32_t now = 50000;
-        std::uint32_t reference = pn::AutoScrollClockStart(now);
-        while (now + c.gap <= 52000) {
-            now += c.gap;
-            pn::AutoScrollPeriods(s, t, now, pn::ElapsedAutoScrollPeriods(reference, now));
-        }
-        const int expected = static_cast<int>((now - 50000) / 20);
-        ok(s.position >= expected - 1 && s.position <= expected + 1,
-           "%s: %u ms at speed 1.0 covered %d pixels, expected %d", c.name, static_cast<unsigned>(now - 50000),
-           static_cast<int>(s.position), expected);
+        ok(s.position == c.positionAtEnd && !s.pausing && releaseStep <= 1,
+           "%s: after 1000 ms at %d pausing %d, the release frame moved %d; expected %d, not pausing, at most 1",
+           c.name, static_cast<int>(s.position), s.pausing, releaseStep, c.positionAtEnd);
     }
 }
