@@ -131,7 +131,7 @@ struct ContainerInstance {
     std::size_t OrderSize = 0;
     std::vector<std::int32_t> RealisedBlocks;
     // Scroll host (container/scroll_host.cpp): the part of the wheel's
-    // movement below one pixel, in 1/120 pixel, carried to the next message.
+    // movement below one pixel, in 1/360 pixel, carried to the next message.
     std::int32_t WheelRemainder = 0;
     // Automatic scroll (container/auto_scroll.cpp): the tick count up to
     // which this container's elapsed 20 ms periods have been scrolled, so
