@@ -130,9 +130,11 @@ struct ContainerInstance {
     const BlockRecord* OrderOf = nullptr;
     std::size_t OrderSize = 0;
     std::vector<std::int32_t> RealisedBlocks;
-    // Scroll host (container/scroll_host.cpp): the part of the wheel's
-    // movement below one pixel, in 1/360 pixel, carried to the next message.
+    // Scroll host (container/scroll_host.cpp): the part of the wheel's and
+    // of the tilt wheel's movement below one pixel, in 1/360 pixel, carried
+    // to the next message.
     std::int32_t WheelRemainder = 0;
+    std::int32_t TiltRemainder = 0;
     // Automatic scroll (container/auto_scroll.cpp): the tick count up to
     // which this container's elapsed 20 ms periods have been scrolled, so
     // that late timer messages do not slow the scroll down.
