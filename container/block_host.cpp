@@ -239,6 +239,7 @@ bool AnswersItself(UINT msg) {
     case WM_GETOBJECT:
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
+    case WM_GESTURE:
     case BlockActivateMessage:
     case PictureCheckedMessage: return true;
     default: return false;
@@ -268,7 +269,8 @@ LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     // Passed on by name rather than left to the default procedure, which
     // under Wine does not pass the tilt wheel on to the parent.
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:     return PassScrollInput(c, wnd, msg, wp, lp);
+    case WM_MOUSEHWHEEL:
+    case WM_GESTURE:     return PassScrollInput(c, wnd, msg, wp, lp);
     case BlockActivateMessage:
         if (IsLinkedImage(*b)) ActivateBlock(*b);
         return 0;

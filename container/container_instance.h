@@ -2,6 +2,7 @@
 #pragma once
 
 #include "container/block_span.h"
+#include "container/pan_step.h"
 #include "container/scroll_geometry.h"
 #include "container/text_measure.h"
 #include "document/block_record.h"
@@ -135,6 +136,8 @@ struct ContainerInstance {
     // to the next message.
     std::int32_t WheelRemainder = 0;
     std::int32_t TiltRemainder = 0;
+    // The finger pan under way (container/scroll_input.cpp).
+    PanState Pan;
     // Automatic scroll (container/auto_scroll.cpp): the tick count up to
     // which this container's elapsed 20 ms periods have been scrolled, so
     // that late timer messages do not slow the scroll down.

@@ -144,7 +144,8 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_VSCROLL: return OnVScroll(c, wnd, msg, wp, lp);
     case WM_HSCROLL: return OnHScroll(c, wnd, msg, wp, lp);
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL: return OnScrollInput(c, wnd, msg, wp, lp);
+    case WM_MOUSEHWHEEL:
+    case WM_GESTURE: return OnScrollInput(c, wnd, msg, wp, lp);
     case WM_KEYDOWN: return OnKeyDown(c, wnd, msg, wp, lp);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | BlockKeyDialogCodes(c, reinterpret_cast<const MSG*>(lp));

@@ -1,13 +1,19 @@
 #include "container/scroll_input.h"
 
 #include "container/layout.h"
+#include "container/pan_step.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
 #include "container/visibility.h"
 #include "container/window_records.h"
 
+#include <optional>
+
 namespace pn {
+
+GestureInfoReader ReadGestureInfo = GetGestureInfo;
+GestureInfoCloser CloseGestureInfo = CloseGestureInfoHandle;
 
 namespace {
 
@@ -53,6 +59,33 @@ LRESULT OnTilt(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
+// The system sends a window that does not take gestures itself a finger
+// pan as scroll requests to the window under the finger; taken here, the
+// content follows the finger pixel for pixel on both axes, and on with the
+// inertia the system adds after the finger lifts.
+LRESULT OnGesture(ContainerInstance& c, HWND wnd, WPARAM wp, LPARAM lp) {
+    // The gesture's begin and end, and every other gesture, belong to the
+    // default procedure; so does a pan of a container that scrolls on
+    // neither axis.
+    if (wp != GID_PAN || (!VerticalAllowed(c) && !HorizontalAllowed(c)))
+        return DefWindowProcW(wnd, WM_GESTURE, wp, lp);
+    auto* handle = reinterpret_cast<HGESTUREINFO>(lp);
+    GESTUREINFO info{};
+    info.cbSize = sizeof info;
+    if (!ReadGestureInfo(handle, &info)) return DefWindowProcW(wnd, WM_GESTURE, wp, lp);
+    // Handled here, so the handle is this procedure's to release.
+    CloseGestureInfo(handle);
+    const PanMove move = PanStep(c.Pan, (info.dwFlags & GF_BEGIN) != 0, (info.dwFlags & GF_END) != 0,
+                                 info.ptsLocation.x, info.ptsLocation.y);
+    std::optional<std::int64_t> vertical, horizontal;
+    if (move.Dy != 0 && VerticalAllowed(c)) vertical = std::int64_t{c.ScrollY} + move.Dy;
+    if (move.Dx != 0 && HorizontalAllowed(c)) horizontal = std::int64_t{c.ScrollX} + move.Dx;
+    // One move for both axes: the visibility event at its end may destroy
+    // the container.
+    if (vertical || horizontal) ScrollTo(c, vertical, horizontal);
+    return 0;
+}
+
 LRESULT CALLBACK BarProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     try {
         const WNDPROC previous = PreviousProcOf(wnd);
@@ -78,12 +111,13 @@ void PassBarInputToScrollHost(HWND bar) {
     SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BarProc));
 }
 
-bool IsScrollInput(UINT msg) { return msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL; }
+bool IsScrollInput(UINT msg) { return msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL || msg == WM_GESTURE; }
 
 LRESULT OnScrollInput(ContainerInstance& c, HWND scrollHost, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_MOUSEWHEEL: return OnWheel(c, scrollHost, msg, wp, lp);
     case WM_MOUSEHWHEEL: return OnTilt(c, scrollHost, msg, wp, lp);
+    case WM_GESTURE: return OnGesture(c, scrollHost, wp, lp);
     default: return DefWindowProcW(scrollHost, msg, wp, lp);
     }
 }

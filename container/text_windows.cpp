@@ -249,7 +249,7 @@ LRESULT RunTextProc(TextHandler handle, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
         if (msg == WM_NCDESTROY) ForgetWindowRecords(wnd);
         if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE) NoteTextPointer(wnd, msg);
         if (msg == WM_NCPAINT && FrameIsEmpty(wnd)) return 0;
-        // The wheel and the tilt wheel scroll the container: the
+        // The wheel, the tilt wheel and the pan scroll the container: the
         // control would scroll its own text, out of step with the block's
         // bar, or zoom it on Ctrl+wheel, out of step with the layout.
         if (IsScrollInput(msg)) return PassScrollInput(ContainerRecordOf(GetParent(wnd)), wnd, msg, wp, lp);
