@@ -59,10 +59,10 @@ LRESULT OnTilt(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
-// The system sends a window that does not take gestures itself a finger
-// pan as scroll requests to the window under the finger; taken here, the
-// content follows the finger pixel for pixel on both axes, and on with the
-// inertia the system adds after the finger lifts.
+// Left to the default procedure, a finger pan would come back as scroll
+// requests for the bars of the window under the finger. Taken here, the
+// content follows the finger pixel for pixel on both axes, and goes on with
+// the inertia the system adds after the finger lifts (GF_INERTIA).
 LRESULT OnGesture(ContainerInstance& c, HWND wnd, WPARAM wp, LPARAM lp) {
     // The gesture's begin and end, and every other gesture, belong to the
     // default procedure; so does a pan of a container that scrolls on

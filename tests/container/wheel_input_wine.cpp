@@ -111,7 +111,9 @@ const char* ShowInput(Input in) {
 
 struct Row {
     const char* name;
-    const char* rect;   // "V" vertical, "H" horizontal, "B" horizontal with both bars
+    // "V" vertical, "H" horizontal, "B" horizontal with both bars, "N"
+    // vertical without bars
+    const char* rect;
     const char* block;  // the block the point is on or after, or null for the container
     Region region;
     Input input;
@@ -134,9 +136,11 @@ struct Pages {
         p.h.AddRectangle("V", 10, 10, 260, 300);
         p.h.AddRectangle("H", 290, 10, 420, 220);
         p.h.AddRectangle("B", 290, 250, 420, 260);
+        p.h.AddRectangle("N", 10, 320, 260, 200);
         Build("V", "Vertical", "Vertical", Blocks(4));
         Build("H", "Horizontal", "Horizontal", Blocks(4));
         Build("B", "Horizontal", "Both", Blocks(40));
+        Build("N", "Vertical", "None", Blocks(4));
         pntest::Pump(100);
     }
     void Build(const char* rect, const char* orientation, const char* bars, const pn::BlockArray& blocks) {
@@ -287,12 +291,15 @@ void RunRow(Pages& pages, const Row& r) {
     ok(dy == r.dy && dx == r.dx, "%s: %s at (%ld, %ld) over %s (went to %s): moved (%d, %d), expected (%d, %d)",
        r.name, ShowInput(r.input), at.x, at.y, under.c_str(), pages.input.lastTargetClass().c_str(), dy, dx, r.dy,
        r.dx);
-    if (Vertical(*c))
+    if (c->ScrollbarMode == 0) {
+        // No bar to follow.
+    } else if (Vertical(*c)) {
         ok(BarPosition(c->ScrollHostWnd, SB_VERT) == c->ScrollY, "%s: the bar at %d, ScrollY %d", r.name,
            BarPosition(c->ScrollHostWnd, SB_VERT), c->ScrollY);
-    else
+    } else {
         ok(BarPosition(c->HScrollBarWnd, SB_CTL) == c->ScrollX, "%s: the bar at %d, ScrollX %d", r.name,
            BarPosition(c->HScrollBarWnd, SB_CTL), c->ScrollX);
+    }
     CheckTextsStill(r.name, *c);
 }
 
@@ -355,6 +362,10 @@ TEST(every_region_scrolls_the_container) {
         {"B gap, tilt", "B", "Chosen", R::GapAfter, I::TiltRight, nullptr, 0, 40},
         {"B container bar, tilt", "B", nullptr, R::ContainerBar, I::TiltRight, nullptr, 0, 40},
         {"B focused selectable text, tilt", "B", "Chosen", R::Text, I::TiltLeft, "Chosen", 0, -40},
+        // Without bars nothing moves, whatever lies under the pointer.
+        {"N plain text", "N", "Plain", R::Text, I::NotchDown, nullptr, 0, 0},
+        {"N picture, tilt", "N", "Picture", R::Host, I::TiltRight, nullptr, 0, 0},
+        {"N gap", "N", "Picture", R::GapAfter, I::NotchUp, nullptr, 0, 0},
     };
     for (const Row& r : rows) RunRow(pages, r);
 }
