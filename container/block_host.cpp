@@ -7,6 +7,7 @@
 #include "container/block_scroll.h"
 #include "container/container_instance.h"
 #include "container/image_render.h"
+#include "container/scroll_input.h"
 #include "container/system_theme.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
@@ -242,6 +243,9 @@ bool AnswersItself(UINT msg) {
     case WM_MOUSEMOVE:
     case WM_MOUSELEAVE:
     case WM_GETOBJECT:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_GESTURE:
     case BlockActivateMessage:
     case PictureCheckedMessage: return true;
     default: return false;
@@ -268,6 +272,11 @@ LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE:
     case WM_MOUSELEAVE:  return OnMouseMove(wnd, *c, msg, wp, lp);
     case WM_GETOBJECT:   return OnGetObject(wnd, *b, wp, lp);
+    // Passed on by name rather than left to the default procedure, which
+    // under Wine does not pass the tilt wheel on to the parent.
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_GESTURE:     return PassScrollInput(c, wnd, msg, wp, lp);
     case BlockActivateMessage:
         if (IsLinkedImage(*b)) ActivateBlock(*b);
         return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "container/block_span.h"
+#include "container/pan_step.h"
 #include "container/scroll_geometry.h"
 #include "container/text_measure.h"
 #include "document/block_record.h"
@@ -132,9 +133,13 @@ struct ContainerInstance {
     const BlockRecord* OrderOf = nullptr;
     std::size_t OrderSize = 0;
     std::vector<std::int32_t> RealisedBlocks;
-    // Scroll host (container/scroll_host.cpp): the part of the wheel's
-    // movement below one pixel, in 1/120 pixel, carried to the next message.
+    // Scroll host (container/scroll_host.cpp): the part of the wheel's and
+    // of the tilt wheel's movement below one pixel, in 1/360 pixel, carried
+    // to the next message.
     std::int32_t WheelRemainder = 0;
+    std::int32_t TiltRemainder = 0;
+    // The finger pan under way (container/scroll_input.cpp).
+    PanState Pan;
     // Automatic scroll (container/auto_scroll.cpp): the count of the
     // high-resolution clock up to which this container has scrolled, so that
     // each tick moves for the time since the last one, however late or early

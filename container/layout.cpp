@@ -4,6 +4,7 @@
 #include "container/failure_trace.h"
 #include "container/idle_slice.h"
 #include "container/scroll_geometry.h"
+#include "container/scroll_input.h"
 #include "container/scroll_position.h"
 #include "container/text_measure.h"
 #include "container/text_windows.h"
@@ -80,6 +81,7 @@ void PlaceContainerHorizontalBar(ContainerInstance& c, int w, int h) {
             TraceFailure(L"CreateWindowExW", L"SCROLLBAR (container)", GetLastError());
             return;
         }
+        PassBarInputToScrollHost(c.HScrollBarWnd);
     } else {
         SetWindowPos(c.HScrollBarWnd, nullptr, 0, h - t, w, t, kMoveFlags | SWP_SHOWWINDOW);
     }
@@ -424,6 +426,7 @@ void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness)
             TraceFailure(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());
             return;
         }
+        PassBarInputToScrollHost(bar);
     } else {
         SetWindowPos(bar, nullptr, hb.BarX, box.TextY, thickness, hb.BarHeight, kMoveFlags | SWP_SHOWWINDOW);
     }

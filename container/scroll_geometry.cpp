@@ -105,11 +105,20 @@ std::int32_t ScrollTarget(ScrollAxis axis, std::wstring_view keyword, std::int32
     return ClampScroll(wanted, limit);
 }
 
-int WheelScrollPixels(std::int32_t& remainder, int delta) {
-    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
-    const std::int64_t total = std::int64_t{remainder} + std::int64_t{delta} * 40;
-    remainder = static_cast<std::int32_t>(total % 120);
-    return SaturateToInt32(-(total / 120));
+int WheelScrollPixels(std::int32_t& remainder, int delta, std::uint32_t lines, std::int32_t page) {
+    // One notch in thirds of a pixel, so that a line of 40/3 pixels is whole.
+    // No setting a person can choose comes near the cap, which keeps every
+    // product below within 64 bits.
+    constexpr std::int64_t kMostLines = 100000;
+    const std::int64_t notch = lines == kWheelPageScroll
+                                   ? std::int64_t{std::max(page, 0)} * 3
+                                   : std::min<std::int64_t>(lines, kMostLines) * 40;
+    // The message carries 16 bits of delta.
+    const std::int64_t d = std::clamp(delta, -32768, 32767);
+    if ((remainder > 0 && d < 0) || (remainder < 0 && d > 0)) remainder = 0;
+    const std::int64_t total = std::int64_t{remainder} + d * notch;
+    remainder = static_cast<std::int32_t>(total % 360);
+    return SaturateToInt32(-(total / 360));
 }
 
 bool BlockInView(int top, int height, int viewTop, int viewHeight) {

@@ -66,12 +66,21 @@ std::int32_t PageStep(std::int32_t client);
 std::int32_t ScrollTarget(ScrollAxis axis, std::wstring_view keyword, std::int32_t current, std::int32_t limit,
                           std::int32_t client);
 
+// The wheel setting that asks for a page a notch (WHEEL_PAGESCROLL).
+constexpr std::uint32_t kWheelPageScroll = 0xFFFFFFFFu;
+// The lines (or characters) a notch scrolls when nobody changed the setting.
+constexpr std::uint32_t kDefaultWheelLines = 3;
+
 // Pixels the scroll position moves for one wheel message of `delta` (120 per
-// notch, positive away from the user, which scrolls up). A full notch is
-// exactly 40 pixels; smaller deltas of high-resolution wheels and touchpads
-// move in proportion, and what is below one pixel is carried in `remainder`
-// (in 1/120 pixel) to the next message. Turning back drops the carry.
-int WheelScrollPixels(std::int32_t& remainder, int delta);
+// notch, positive towards the start: the wheel turned away from the user;
+// the tilt wheel's delta, positive to the right, arrives negated). A notch
+// moves the user's `lines` lines of 40/3 pixels, exactly 40 pixels at the
+// default of 3, or one `page` when `lines` is kWheelPageScroll; 0 lines move
+// nothing. Smaller deltas of high-resolution wheels and touchpads move in
+// proportion, and what is below one pixel is carried in `remainder` (in
+// 1/360 pixel) to the next message. Turning back drops the carry.
+int WheelScrollPixels(std::int32_t& remainder, int delta, std::uint32_t lines = kDefaultWheelLines,
+                      std::int32_t page = 0);
 
 // The block [top, top + height) meets the view [viewTop, viewTop + viewHeight);
 // touching an edge does not count.

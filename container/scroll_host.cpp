@@ -10,6 +10,7 @@
 #include "container/layout.h"
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
+#include "container/scroll_input.h"
 #include "container/scroll_position.h"
 #include "container/system_theme.h"
 #include "container/visibility.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr int kBarLineStep = 20;
 constexpr int kKeyLineStep = 40;
-
-bool VerticalAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 2 || c.ScrollbarMode == 3; }
-bool HorizontalAllowed(const ContainerInstance& c) { return c.ScrollbarMode == 1 || c.ScrollbarMode == 3; }
 
 // The thumb position of a drag. The message carries only 16 bits, which
 // content taller than 65,535 pixels outgrows, so the bar's own 32-bit track
@@ -71,22 +69,6 @@ LRESULT OnHScroll(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
     if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
         track = control ? ThumbPosition(control, SB_CTL, wp) : ThumbPosition(wnd, SB_HORZ, wp);
     ScrollBy(c, ScrollAxis::Horizontal, BarDelta(wp, c.ClientWidth, track, c.ScrollX));
-    return 0;
-}
-
-LRESULT OnWheel(ContainerInstance& c, WPARAM wp) {
-    const int delta = GET_WHEEL_DELTA_WPARAM(wp);
-    if (c.ScrollbarMode == 1) {
-        ScrollBy(c, ScrollAxis::Horizontal, WheelScrollPixels(c.WheelRemainder, delta));
-    } else if (VerticalAllowed(c)) {
-        ScrollBy(c, ScrollAxis::Vertical, WheelScrollPixels(c.WheelRemainder, delta));
-    } else {
-        // Nothing moves, but the visible blocks are brought up to date as
-        // after every wheel message.
-        c.WheelRemainder = 0;
-        if (c.ScrollHostWnd) InvalidateRect(c.ScrollHostWnd, nullptr, TRUE);
-        UpdateVisibleBlocks(c);
-    }
     return 0;
 }
 
@@ -163,7 +145,9 @@ LRESULT Dispatch(ContainerInstance& c, HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_VSCROLL: return OnVScroll(c, wnd, msg, wp, lp);
     case WM_HSCROLL: return OnHScroll(c, wnd, msg, wp, lp);
-    case WM_MOUSEWHEEL: return OnWheel(c, wp);
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_GESTURE: return OnScrollInput(c, wnd, msg, wp, lp);
     case WM_KEYDOWN: return OnKeyDown(c, wnd, msg, wp, lp);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | BlockKeyDialogCodes(c, reinterpret_cast<const MSG*>(lp));

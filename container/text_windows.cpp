@@ -5,6 +5,7 @@
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/registry.h"
+#include "container/scroll_input.h"
 #include "container/system_theme.h"
 #include "container/window_records.h"
 #include "container/window_names.h"
@@ -255,6 +256,12 @@ LRESULT RunTextProc(TextHandler handle, HWND wnd, UINT msg, WPARAM wp, LPARAM lp
         if (msg == WM_NCDESTROY) ForgetWindowRecords(wnd);
         if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE) NoteTextPointer(wnd, msg);
         if (msg == WM_NCPAINT && FrameIsEmpty(wnd)) return 0;
+        // The wheel, the tilt wheel and the pan scroll the container: the
+        // control would scroll its own text, out of step with the block's
+        // bar, or zoom it on Ctrl+wheel, out of step with the layout.
+        if (IsScrollInput(msg)) return PassScrollInput(ContainerRecordOf(GetParent(wnd)), wnd, msg, wp, lp);
+        if ((msg == WM_VSCROLL || msg == WM_HSCROLL) && lp == 0)
+            return PassTextScrollRequest(ContainerRecordOf(GetParent(wnd)), msg, wp);
         if (const std::optional<LRESULT> result = handle(wnd, msg, wp, lp)) return *result;
         return CallWindowProcW(orig, wnd, msg, wp, lp);
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "tests/support/blocks.h"
 #include "tests/support/check.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -160,27 +161,44 @@ TEST(scroll_targets_by_keyword_and_number) {
 }
 
 TEST(wheel_keeps_the_remainder) {
+    constexpr std::uint32_t kPage = pn::kWheelPageScroll;
     struct Case {
         const char* name;
         int deltas[6];
         int count;
+        std::uint32_t lines;  // the user's setting
+        int page;
         int totalPixels;
-        int remainderAfter;
+        int remainderAfter;  // in 1/360 pixel
     } cases[] = {
-        {"one notch down", {-120}, 1, 40, 0},
-        {"one notch up", {120}, 1, -40, 0},
-        {"two notches in one message", {-240}, 1, 80, 0},
-        {"four touchpad quarters make a notch", {-30, -30, -30, -30}, 4, 40, 0},
-        {"tiny deltas add up", {-1, -1, -1}, 3, 1, 0},
-        {"half a notch then turning back drops the carry", {-61, 1}, 2, 20, 40},
-        {"odd delta carries the fraction", {-100}, 1, 33, -40},
+        {"one notch down", {-120}, 1, 3, 0, 40, 0},
+        {"one notch up", {120}, 1, 3, 0, -40, 0},
+        {"two notches in one message", {-240}, 1, 3, 0, 80, 0},
+        {"four touchpad quarters make a notch", {-30, -30, -30, -30}, 4, 3, 0, 40, 0},
+        {"tiny deltas add up", {-1, -1, -1}, 3, 3, 0, 1, 0},
+        {"half a notch then turning back drops the carry", {-61, 1}, 2, 3, 0, 20, 120},
+        {"odd delta carries the fraction", {-100}, 1, 3, 0, 33, -120},
+        {"6 lines: 80 a notch", {-120}, 1, 6, 0, 80, 0},
+        {"1 line: 40/3 a notch, three make 40", {-120, -120, -120}, 3, 1, 0, 40, 0},
+        {"1 line up", {120, 120}, 2, 1, 0, -26, 240},
+        {"0 lines scroll nothing", {-120, -120}, 2, 0, 300, 0, 0},
+        {"a page a notch", {-120}, 1, kPage, 300, 300, 0},
+        {"half a notch of a page", {-60}, 1, kPage, 301, 150, -180},
+        {"a page of nothing", {-120}, 1, kPage, -5, 0, 0},
+        {"a huge setting is capped", {-120}, 1, 0xFFFFFFFEu, 0, 1333333, -120},
+        {"a delta beyond 16 bits is taken as the most it can be", {-1000000}, 1, 3, 0, 10922, -240},
+        {"a page of INT_MAX saturates", {-32768}, 1, kPage, INT_MAX, INT_MAX, -168},
     };
     for (const auto& c : cases) {
         std::int32_t remainder = 0;
         int total = 0;
-        for (int i = 0; i < c.count; ++i) total += pn::WheelScrollPixels(remainder, c.deltas[i]);
-        ok(total == c.totalPixels && remainder == c.remainderAfter, "%s: moved %d (remainder %d), expected %d (%d)",
-           c.name, total, static_cast<int>(remainder), c.totalPixels, c.remainderAfter);
+        for (int i = 0; i < c.count; ++i) {
+            const int step = pn::WheelScrollPixels(remainder, c.deltas[i], c.lines, c.page);
+            total = static_cast<int>(std::clamp<long long>(static_cast<long long>(total) + step, INT_MIN, INT_MAX));
+        }
+        ok(total == c.totalPixels && remainder == c.remainderAfter,
+           "%s: %d messages from %d, %u lines, page %d: moved %d (remainder %d), expected %d (%d)", c.name, c.count,
+           c.deltas[0], c.lines, c.page, total, static_cast<int>(remainder), c.totalPixels, c.remainderAfter);
     }
 }
 
