@@ -3,6 +3,7 @@
 #include "container/block_keys.h"
 #include "container/container_instance.h"
 #include "container/window_names.h"
+#include "host/system_library.h"
 
 #include <oleacc.h>
 
@@ -29,8 +30,8 @@ AccessibilityBinding& Binding() {
     static AccessibilityBinding b;
     if (b.tried) return b;
     b.tried = true;
-    HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
-    HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
+    HMODULE oleacc = LoadSystemLibrary(L"oleacc.dll");
+    HMODULE oleaut = LoadSystemLibrary(L"oleaut32.dll");
     if (!oleacc || !oleaut) return b;
     b.createStd = reinterpret_cast<CreateStdAccessibleObjectFn>(
         reinterpret_cast<void*>(GetProcAddress(oleacc, "CreateStdAccessibleObject")));
