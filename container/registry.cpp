@@ -13,6 +13,7 @@
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
+#include "host/library_lifetime.h"
 #include "host/module_state.h"
 
 #include <algorithm>
@@ -35,8 +36,8 @@ struct RegistryState {
 };
 
 RegistryState& Registry() {
-    static RegistryState state;
-    return state;
+    static LibraryStatic<RegistryState> state;
+    return state.get();
 }
 
 bool RegistryEmpty() {

@@ -1,6 +1,8 @@
 // What the plug-in asks of the Windows loader: the system DLLs it loads by
-// name come from the system folder whatever lies beside the host's program.
-// The cases run this program again as a child (`--loader-child MODE`).
+// name come from the system folder whatever lies beside the host's program,
+// and a process that ends with containers on its page ends without the
+// plug-in calling or freeing anything. The cases that need a process of
+// their own run this program again as a child (`--loader-child MODE`).
 #include "host/action_table.h"
 #include "tests/support/check.h"
 #include "tests/support/dll_page.h"
@@ -9,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -261,4 +264,132 @@ TEST(system_dlls_come_from_the_system_folder_whatever_lies_beside_the_host) {
         }
     }
     RemoveFolder(plant);
+}
+
+namespace {
+
+// The calls the plug-in makes while the process ends, written to a file
+// the parent reads, one line each.
+HANDLE g_exitLog = INVALID_HANDLE_VALUE;
+bool g_processEnding = false;
+long g_hookedCalls = 0;
+
+void LogWhileEnding(const char* call) {
+    ++g_hookedCalls;
+    if (!g_processEnding || g_exitLog == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(g_exitLog, call, static_cast<DWORD>(std::strlen(call)), &written, nullptr);
+    WriteFile(g_exitLog, "\r\n", 2, &written, nullptr);
+}
+
+// Every DLL the plug-in imports but the two its C runtime's own teardown
+// uses (kernel32 and msvcrt): the windowing, drawing, control, dialog, shell
+// and COM libraries.
+bool WindowsLibrary(const char* dll, const char*) {
+    for (const char* name : {"USER32.dll", "GDI32.dll", "COMCTL32.DLL", "COMDLG32.DLL", "SHELL32.dll", "ole32.dll",
+                             "ADVAPI32.dll"})
+        if (lstrcmpiA(dll, name) == 0) return true;
+    return false;
+}
+
+constexpr UINT kExitCode = 41;
+
+// A page with two containers, one scrolling by itself, and then the end of
+// the process as ExitProcess brings it.
+int ExitChild(const std::wstring& logPath) {
+    g_exitLog = CreateFileW(logPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (g_exitLog == INVALID_HANDLE_VALUE) return 20;
+    pntest::DllPage p(600, 400);
+    if (!p.ready) return 21;
+    p.h.AddRectangle("A", 10, 10, 280, 300);
+    p.h.AddRectangle("B", 300, 10, 280, 300);
+    p.Exec(pn::kCreateContainer, {"A", "Vertical", "Vertical", "0", "4"});
+    p.Exec(pn::kEditBlocks, {"A", kContent});
+    p.Exec(pn::kCreateContainer, {"B", "Horizontal", "Horizontal", "0", "4"});
+    p.Exec(pn::kEditBlocks, {"B", kContent});
+    p.Exec(pn::kAutoScroll, {"A", "2.0", "Down", "1", "1"});
+    pntest::Pump(200);
+    if (pntest::LogImportCalls(p.h.module(), &WindowsLibrary, &LogWhileEnding) == 0) return 22;
+    // The hooks see the plug-in's calls: a scroll by script makes many.
+    p.Exec(pn::kSetScrollPos, {"B", "", "40"});
+    if (g_hookedCalls == 0) return 23;
+    pntest::Pump(100);
+    g_processEnding = true;
+    ExitProcess(kExitCode);
+}
+
+}  // namespace
+
+TEST(a_process_ending_with_containers_alive_ends_cleanly) {
+    const std::wstring logPath = Argument(L"--exit-log");
+    if (!logPath.empty()) std::exit(ExitChild(logPath));
+
+    const std::wstring log = Folder(pntest::ProgramPath()) + L"\\loader-exit.log";
+    DeleteFileW(log.c_str());
+    const std::wstring command = L"\"" + pntest::ProgramPath() + L"\" a_process_ending_with_containers_alive_ends_cleanly"
+                                 L" --exit-log \"" + log + L"\"";
+    const DWORD code = pntest::RunChild(command, 60000);
+    ok(code == kExitCode, "the child ended with %#lx, expected %u", static_cast<unsigned long>(code), kExitCode);
+    std::string calls;
+    if (FILE* f = _wfopen(log.c_str(), L"r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) calls += line;
+        std::fclose(f);
+    }
+    ok(code == kExitCode && calls.empty(), "while the process ended the plug-in called:\n%s", calls.c_str());
+    DeleteFileW(log.c_str());
+}
+
+namespace {
+
+std::vector<std::string> g_detachCalls;
+bool g_watchingDetach = false;
+
+void LogDuringDetach(const char* call) {
+    if (g_watchingDetach && g_detachCalls.size() < 32) g_detachCalls.push_back(call);
+}
+
+// Every function the plug-in imports, and of the C runtime the heap.
+bool AnyFunction(const char* dll, const char* function) {
+    if (lstrcmpiA(dll, "msvcrt.dll") != 0) return true;
+    for (const char* heap : {"malloc", "calloc", "realloc", "free"})
+        if (std::strcmp(function, heap) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(a_detach_at_the_process_end_calls_and_frees_nothing) {
+    pntest::TestPage p;
+    if (!p.ready) return;
+    HWND rect = p.h.AddRectangle("A", 10, 10, 280, 300);
+    p.Exec(pn::kCreateContainer, {"A", "Vertical", "Vertical", "0", "4"});
+    p.Exec(pn::kEditBlocks, {"A", kContent});
+    p.Exec(pn::kAutoScroll, {"A", "2.0", "Down", "1", "0"});
+    pntest::Pump(100);
+    using DllMainFn = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+    auto dllMain = reinterpret_cast<DllMainFn>(p.h.Export("DllMain"));
+    if (!ok(dllMain && pntest::LogImportCalls(p.h.module(), &AnyFunction, &LogDuringDetach) > 0,
+            "DllMain %p, or the plug-in's imports could not be hooked", reinterpret_cast<void*>(dllMain)))
+        return;
+
+    // The detach Windows gives a DLL when the process ends, called as the
+    // loader calls it. It sets the plug-in's process-ending flag, so the
+    // library's objects are left for the process's end when this program
+    // frees it below.
+    g_watchingDetach = true;
+    const BOOL result = dllMain(p.h.module(), DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1));
+    g_watchingDetach = false;
+    std::string calls;
+    for (const std::string& call : g_detachCalls) calls += " " + call;
+    ok(result == TRUE && g_detachCalls.empty(), "detach returned %d and called:%s", result, calls.c_str());
+
+    // Everything is where it was: the container is found, and it goes on
+    // scrolling by itself.
+    const pn::ContainerInstance* c = pntest::Record(rect);
+    const int before = c ? c->ScrollY : -1;
+    const bool moved = pntest::WaitUntil([&] { return c && c->ScrollY > before + 4; }, 3000);
+    ok(c && moved, "after the detach the container %s, scroll %d -> %d", c ? "is there" : "is gone", before,
+       c ? c->ScrollY : -1);
+    ok(p.Exec(pn::kGetScrollPos, {"A", "[Y]", ""}) == 1, "pnGetScrollPos no longer finds the container");
 }
