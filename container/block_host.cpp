@@ -237,7 +237,8 @@ bool AnswersItself(UINT msg) {
     case WM_MOUSELEAVE:
     case WM_GETOBJECT:
     case BlockActivateMessage:
-    case PictureCheckedMessage: return true;
+    case PictureCheckedMessage:
+    case BlockAccessibleCallMessage: return true;
     default: return false;
     }
 }
@@ -266,6 +267,7 @@ LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (IsLinkedImage(*b)) ActivateBlock(*b);
         return 0;
     case PictureCheckedMessage: ShowReplacedPictures(); return 0;
+    case BlockAccessibleCallMessage: RunForwardedAccessibleCall(lp); return 0;
     }
     return DefWindowProcW(wnd, msg, wp, lp);
 }
