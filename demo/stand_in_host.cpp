@@ -92,10 +92,6 @@ LRESULT CALLBACK ColoredWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(wnd, msg, wp, lp);
 }
 
-void SetPaintForm(HWND wnd, PaintForm form) {
-    SetPropW(wnd, kPaintFormProp, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(form) + 1));
-}
-
 void RegisterPageClasses() {
     static bool done = false;
     if (done) return;
@@ -113,6 +109,10 @@ void RegisterPageClasses() {
 }
 
 }  // namespace
+
+void SetPaintForm(HWND wnd, PaintForm form) {
+    SetPropW(wnd, kPaintFormProp, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(form) + 1));
+}
 
 ParamBlock::ParamBlock(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) cells_.push_back(GlobalText(t));

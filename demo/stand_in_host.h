@@ -34,6 +34,9 @@ enum class PaintForm { Erase, Paint, PaintOnly };
 // the rectangle's context, as see-through controls do.
 constexpr COLORREF kSeeThrough = CLR_INVALID;
 
+// How a page or rectangle of the stand-in host paints from now on.
+void SetPaintForm(HWND wnd, PaintForm form);
+
 // How the host answers an object lookup: the handle's decimal text written
 // over the name in the plug-in's buffer, or a buffer of the host's own put in
 // place of the pointer.

@@ -268,14 +268,20 @@ TEST(page_colour_is_what_the_page_paints_at_client_point_4_4) {
         {"nothing printable, off the screen", PaintForm::PaintOnly, PaintForm::PaintOnly, kRect, false, true,
          kWhite},
     };
+    // One page for every case, repainted in each case's form: under Wine a
+    // top-level window takes two seconds to move or to go. The cases off
+    // the screen come last, so it moves once.
+    host::StandInHost h;
+    HWND page = h.CreatePage(400, 300, kPage);
+    bool moved = false;
     for (const Case& k : cases) {
-        host::StandInHost h;
-        h.paintForm = k.pageForm;
-        HWND page = h.CreatePage(400, 300, kPage);
+        host::SetPaintForm(page, k.pageForm);
+        h.DestroyRectangle("Box");
         h.paintForm = k.rectForm;
         HWND rect = h.AddRectangle("Box", 10, 10, 120, 80, k.rectColor);
-        if (k.offScreen) SetWindowPos(page, nullptr, -5000, -5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        UpdateWindow(page);
+        if (k.offScreen && !moved) SetWindowPos(page, nullptr, -5000, -5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        moved |= k.offScreen;
+        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         pntest::Pump(50);
         std::unique_ptr<Cover> cover;
         if (k.covered) cover = std::make_unique<Cover>(ScreenRect(rect), kCover);
