@@ -211,6 +211,7 @@ int ReaderHost(const std::wstring& mode, const std::wstring& reportPath) {
     pntest::Pump(200);  // the default action runs from the message loop
 
     for (const auto& [key, value] : ReadReport(readerReport)) r[key] = value;
+    DeleteFileW(readerReport.c_str());
     r["reader exit"] = Hex(static_cast<long>(code));
     std::string callbacks;
     for (const std::string& call : p.h.calls)
