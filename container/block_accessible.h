@@ -13,4 +13,8 @@ namespace pn {
 // answers as for any other window.
 LRESULT LinkAccessibleResult(HWND wnd, WPARAM wp);
 
+// Runs a reader's call that one of COM's threads sent to a block host
+// (BlockAccessibleCallMessage, the call in lParam), when it is one.
+void RunForwardedAccessibleCall(LPARAM call);
+
 }  // namespace pn

@@ -247,7 +247,8 @@ bool AnswersItself(UINT msg) {
     case WM_MOUSEHWHEEL:
     case WM_GESTURE:
     case BlockActivateMessage:
-    case PictureCheckedMessage: return true;
+    case PictureCheckedMessage:
+    case BlockAccessibleCallMessage: return true;
     default: return false;
     }
 }
@@ -281,6 +282,7 @@ LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (IsLinkedImage(*b)) ActivateBlock(*b);
         return 0;
     case PictureCheckedMessage: ShowReplacedPictures(); return 0;
+    case BlockAccessibleCallMessage: RunForwardedAccessibleCall(lp); return 0;
     }
     return DefWindowProcW(wnd, msg, wp, lp);
 }

@@ -2,6 +2,7 @@
 
 #include "container/failure_trace.h"
 #include "container/image_render.h"
+#include "host/system_library.h"
 
 namespace pn {
 
@@ -20,9 +21,9 @@ const GdiplusBinding& Gdiplus() { return binding; }
 
 void StartGdiplusBinding() {
     if (binding.Library) return;
-    HMODULE library = LoadLibraryW(L"gdiplus.dll");
+    HMODULE library = LoadSystemLibrary(L"gdiplus.dll");
     if (!library) {
-        TraceFailure(L"LoadLibraryW", L"gdiplus.dll", GetLastError());
+        TraceFailure(L"LoadLibraryExW", L"gdiplus.dll", GetLastError());
         return;
     }
     GdiplusBinding b;

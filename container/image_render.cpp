@@ -5,6 +5,7 @@
 #include "container/image_geometry.h"
 #include "container/registry.h"
 #include "container/stamp_checks.h"
+#include "host/library_lifetime.h"
 
 #include <algorithm>
 #include <climits>
@@ -85,7 +86,7 @@ Picture DecodeDetached(const std::wstring& path, std::uint64_t size) {
     return result;
 }
 
-PictureCache cache;
+LibraryStatic<PictureCache> cache;
 bool cacheOn = true;
 
 class ImageAttributes {
@@ -218,7 +219,7 @@ bool Render(const Picture& pic, int layout, int opacity, const ImageRect& area, 
     return drawn;
 }
 
-RenditionCache renditions;
+LibraryStatic<RenditionCache> renditions;
 
 bool Composite(HDC dc, const Rendition& r) {
     HDC mem = CreateCompatibleDC(dc);
@@ -239,10 +240,10 @@ void DrawKept(HDC dc, const Picture& pic, const std::wstring& path, const FileSt
     opacity = std::clamp(opacity, 0, 255);
     const auto bounds = DrawnBounds(layout, area, pic.Width, pic.Height, w, h);
     if (!bounds) return;
-    const Rendition* r = renditions.Find(path, stamp, layout, opacity, w, h, area);
+    const Rendition* r = renditions->Find(path, stamp, layout, opacity, w, h, area);
     if (!r && RenditionCache::Fits(*bounds)) {
         Rendition made{path, stamp, layout, opacity, w, h, area, *bounds, nullptr, false};
-        if (Render(pic, layout, opacity, area, made)) r = renditions.Keep(made);
+        if (Render(pic, layout, opacity, area, made)) r = renditions->Keep(made);
     }
     if (r && Composite(dc, *r)) return;
     DrawPicture(dc, pic, area, layout, opacity);
@@ -250,11 +251,11 @@ void DrawKept(HDC dc, const Picture& pic, const std::wstring& path, const FileSt
 
 void DrawCached(HDC dc, const std::wstring& path, const FileStamp& stamp, int w, int h, const ImageRect& area,
                 int layout, int opacity) {
-    if (const Picture* kept = cache.Find(path, stamp)) {
+    if (const Picture* kept = cache->Find(path, stamp)) {
         DrawKept(dc, *kept, path, stamp, w, h, area, layout, opacity);
         return;
     }
-    renditions.Forget(path);
+    renditions->Forget(path);
     const Picture fresh = DecodeDetached(path, stamp.Size);
     if (!fresh.Image) {
         // Not decodable from memory (or the extra functions are missing):
@@ -262,7 +263,7 @@ void DrawCached(HDC dc, const std::wstring& path, const FileStamp& stamp, int w,
         DrawFromFile(dc, path, area, layout, opacity);
         return;
     }
-    if (const Picture* kept = cache.Keep(path, stamp, fresh)) {
+    if (const Picture* kept = cache->Keep(path, stamp, fresh)) {
         DrawKept(dc, *kept, path, stamp, w, h, area, layout, opacity);
         return;
     }
@@ -310,15 +311,15 @@ void UseDecodedImageCache(bool on) {
 }
 
 void ReleaseDecodedImages() {
-    renditions.Clear();
-    cache.Clear();
+    renditions->Clear();
+    cache->Clear();
     ForgetPictureStamps();
 }
 
 void ShowReplacedPictures() {
     for (const std::wstring& path : TakeChangedPictures()) {
-        renditions.Forget(path);
-        cache.Forget(path);
+        renditions->Forget(path);
+        cache->Forget(path);
         for (const ContainerInstance* c : RegistrySlots()) {
             if (!c) continue;
             for (const BlockRecord& b : c->Blocks) {

@@ -5,6 +5,7 @@
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/layout.h"
+#include "container/page_color.h"
 #include "container/rect_subclass.h"
 #include "container/scroll_host.h"
 #include "container/scroll_position.h"
@@ -12,6 +13,7 @@
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
+#include "host/library_lifetime.h"
 #include "host/module_state.h"
 
 #include <algorithm>
@@ -34,8 +36,8 @@ struct RegistryState {
 };
 
 RegistryState& Registry() {
-    static RegistryState state;
-    return state;
+    static LibraryStatic<RegistryState> state;
+    return state.get();
 }
 
 bool RegistryEmpty() {
@@ -54,19 +56,6 @@ std::size_t ReserveSlot() {
 }
 
 WNDPROC CurrentProc(HWND wnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)); }
-
-// What the page shows at client point (4, 4) of the rectangle, read before
-// any of the container's windows cover it.
-COLORREF SamplePageColor(HWND rect) {
-    HDC screen = GetDC(nullptr);
-    if (!screen) return RGB(255, 255, 255);
-    POINT pt{4, 4};
-    COLORREF color = CLR_INVALID;
-    if (ClientToScreen(rect, &pt)) color = GetPixel(screen, pt.x, pt.y);
-    ReleaseDC(nullptr, screen);
-    // CLR_INVALID and any other value with the top bit set are no colour.
-    return (color & 0x80000000u) ? RGB(255, 255, 255) : color;
-}
 
 // Gives the rectangle its previous procedure back and takes the record's
 // property off it, but only while this record is the one the rectangle

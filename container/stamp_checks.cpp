@@ -1,6 +1,7 @@
 #include "container/stamp_checks.h"
 
 #include "container/window_names.h"
+#include "host/library_lifetime.h"
 
 #include <deque>
 #include <utility>
@@ -34,12 +35,12 @@ struct Finished {
 };
 
 SRWLOCK lock = SRWLOCK_INIT;
-std::deque<Check> queued;          // under lock
-std::vector<Finished> finished;    // under lock
+LibraryStatic<std::deque<Check>> queued;      // under lock
+LibraryStatic<std::vector<Finished>> finished;  // under lock
 bool threadRunning = false;        // under lock
 FileStampQuery query = &QueryFileStamp;  // under lock
 
-StampTable table;  // UI thread only
+LibraryStatic<StampTable> table;  // UI thread only
 
 class Exclusive {
 public:
@@ -59,12 +60,12 @@ FileStampQuery CurrentQuery() {
 // one).
 bool TakeQueued(Check& next, FileStampQuery& ask) {
     Exclusive guard;
-    if (queued.empty()) {
+    if (queued->empty()) {
         threadRunning = false;
         return false;
     }
-    next = std::move(queued.front());
-    queued.pop_front();
+    next = std::move(queued->front());
+    queued->pop_front();
     ask = query;
     return true;
 }
@@ -78,7 +79,7 @@ DWORD WINAPI RunChecks(LPVOID module) {
             const bool changed = !SameStamp(stamp, next.Known);
             {
                 Exclusive guard;
-                finished.push_back(Finished{std::move(next.Path), stamp, GetTickCount()});
+                finished->push_back(Finished{std::move(next.Path), stamp, GetTickCount()});
             }
             if (changed && next.Notify) PostMessageW(next.Notify, PictureCheckedMessage, 0, 0);
         } catch (...) {
@@ -92,7 +93,7 @@ bool QueueCheck(Check check) {
     bool start = false;
     {
         Exclusive guard;
-        queued.push_back(std::move(check));
+        queued->push_back(std::move(check));
         start = !threadRunning;
         threadRunning = true;
     }
@@ -110,7 +111,7 @@ bool QueueCheck(Check check) {
     }
     // No thread was running, so the queue holds only this check.
     Exclusive guard;
-    queued.clear();
+    queued->clear();
     threadRunning = false;
     return false;
 }
@@ -135,20 +136,20 @@ void SetFileStampQuery(FileStampQuery replacement) {
 
 FileStamp PictureStamp(const std::wstring& path, HWND shownIn) {
     const std::uint32_t now = GetTickCount();
-    if (const FileStamp* known = table.Find(path, now)) {
+    if (const FileStamp* known = table->Find(path, now)) {
         const FileStamp stamp = *known;
-        if (table.StartCheckIfDue(path, now)) {
+        if (table->StartCheckIfDue(path, now)) {
             bool queuedOk = false;
             try {
                 queuedOk = QueueCheck(Check{path, stamp, shownIn});
             } catch (...) {
             }
-            if (!queuedOk) table.Abandon(path, now);
+            if (!queuedOk) table->Abandon(path, now);
         }
         return stamp;
     }
     const FileStamp first = CurrentQuery()(path);
-    table.Learn(path, first, GetTickCount());
+    table->Learn(path, first, GetTickCount());
     return first;
 }
 
@@ -156,20 +157,20 @@ std::vector<std::wstring> TakeChangedPictures() {
     std::vector<Finished> done;
     {
         Exclusive guard;
-        if (finished.empty()) return {};
-        done.swap(finished);
+        if (finished->empty()) return {};
+        done.swap(finished.get());
     }
     std::vector<std::wstring> changed;
     for (Finished& f : done)
-        if (table.Finish(f.Path, f.Stamp, f.At)) changed.push_back(std::move(f.Path));
+        if (table->Finish(f.Path, f.Stamp, f.At)) changed.push_back(std::move(f.Path));
     return changed;
 }
 
 void ForgetPictureStamps() {
-    table.Clear();
+    table->Clear();
     // Checks still under way report into the emptied table and are dropped.
     Exclusive guard;
-    finished.clear();
+    finished->clear();
 }
 
 }  // namespace pn

@@ -22,5 +22,8 @@ constexpr UINT ContainerCommandMessage = WM_USER + 250;
 constexpr UINT BlockActivateMessage = WM_USER + 251;
 // Posted to a block host when a picture file it showed has changed on disk.
 constexpr UINT PictureCheckedMessage = WM_USER + 252;
+// Sent to a block host from one of COM's threads to run a screen reader's
+// call on the window's own thread (RunForwardedAccessibleCall).
+constexpr UINT BlockAccessibleCallMessage = WM_USER + 253;
 
 }  // namespace pn

@@ -1,6 +1,7 @@
 #include "container/window_records.h"
 
 #include "container/window_names.h"
+#include "host/library_lifetime.h"
 
 #include <unordered_map>
 
@@ -16,8 +17,8 @@ struct Records {
 // Only windows of this library, on the user-interface thread: a few dozen per
 // container, the block windows near each view.
 std::unordered_map<HWND, Records>& Table() {
-    static std::unordered_map<HWND, Records> table;
-    return table;
+    static LibraryStatic<std::unordered_map<HWND, Records>> table;
+    return table.get();
 }
 
 const Records* Find(HWND wnd) {

@@ -34,35 +34,60 @@ std::wstring Widen(const char* text) {
 const wchar_t kPageClass[] = L"StandInHostPage";
 const wchar_t kRectClass[] = L"StandInHostRectangle";
 
-// The host's rectangle object: a child window that paints its own colour.
-LRESULT CALLBACK RectangleProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_ERASEBKGND: {
-        RECT rc;
-        GetClientRect(wnd, &rc);
-        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(wnd, GWLP_USERDATA)));
-        FillRect(reinterpret_cast<HDC>(wp), &rc, brush);
-        DeleteObject(brush);
-        return 1;
+const wchar_t kPaintFormProp[] = L"StandInPaintForm";
+
+PaintForm FormOf(HWND wnd) {
+    const auto stored = reinterpret_cast<std::uintptr_t>(GetPropW(wnd, kPaintFormProp));
+    return stored ? static_cast<PaintForm>(stored - 1) : PaintForm::Erase;
+}
+
+// A see-through rectangle shows the page behind it by asking the page to
+// paint itself into the rectangle's context, moved to the rectangle's place.
+void PaintPageBehind(HWND rect, HDC dc) {
+    const HWND page = GetParent(rect);
+    if (!page) return;
+    POINT origin{0, 0};
+    MapWindowPoints(rect, page, &origin, 1);
+    POINT before{};
+    OffsetViewportOrgEx(dc, -origin.x, -origin.y, &before);
+    SendMessageW(page, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageW(page, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SetViewportOrgEx(dc, before.x, before.y, nullptr);
+}
+
+void PaintColor(HWND wnd, HDC dc) {
+    const auto color = static_cast<COLORREF>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    if (color == kSeeThrough) {
+        PaintPageBehind(wnd, dc);
+        return;
     }
+    RECT rc;
+    GetClientRect(wnd, &rc);
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+}
+
+// The page and its rectangle objects paint their colour in the form they
+// were made with (PaintForm).
+LRESULT CALLBACK ColoredWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        if (FormOf(wnd) == PaintForm::Erase) PaintColor(wnd, reinterpret_cast<HDC>(wp));
+        return 1;
+    case WM_PRINTCLIENT:
+        if (FormOf(wnd) == PaintForm::Paint) PaintColor(wnd, reinterpret_cast<HDC>(wp));
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(wnd, &ps);
+        HDC dc = BeginPaint(wnd, &ps);
+        if (FormOf(wnd) != PaintForm::Erase) PaintColor(wnd, dc);
         EndPaint(wnd, &ps);
         return 0;
     }
-    }
-    return DefWindowProcW(wnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK PageProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_ERASEBKGND) {
-        RECT rc;
-        GetClientRect(wnd, &rc);
-        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(wnd, GWLP_USERDATA)));
-        FillRect(reinterpret_cast<HDC>(wp), &rc, brush);
-        DeleteObject(brush);
-        return 1;
+    case WM_NCDESTROY:
+        RemovePropW(wnd, kPaintFormProp);
+        break;
     }
     return DefWindowProcW(wnd, msg, wp, lp);
 }
@@ -76,15 +101,18 @@ void RegisterPageClasses() {
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpfnWndProc = PageProc;
+    wc.lpfnWndProc = ColoredWindowProc;
     wc.lpszClassName = kPageClass;
     RegisterClassExW(&wc);
-    wc.lpfnWndProc = RectangleProc;
     wc.lpszClassName = kRectClass;
     RegisterClassExW(&wc);
 }
 
 }  // namespace
+
+void SetPaintForm(HWND wnd, PaintForm form) {
+    SetPropW(wnd, kPaintFormProp, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(form) + 1));
+}
 
 ParamBlock::ParamBlock(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) cells_.push_back(GlobalText(t));
@@ -203,6 +231,7 @@ HWND StandInHost::CreatePage(int width, int height, COLORREF color, const wchar_
     page_ = CreateWindowExW(0, kPageClass, caption, style, 40, 40, rc.right - rc.left, rc.bottom - rc.top, nullptr,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(page_, GWLP_USERDATA, static_cast<LONG_PTR>(color));
+    SetPaintForm(page_, paintForm);
     ShowWindow(page_, SW_SHOW);
     UpdateWindow(page_);
     return page_;
@@ -213,6 +242,7 @@ HWND StandInHost::AddRectangle(const std::string& name, int x, int y, int width,
     HWND rect = CreateWindowExW(0, kRectClass, L"", WS_CHILD | WS_VISIBLE, x, y, width, height, page_, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(rect, GWLP_USERDATA, static_cast<LONG_PTR>(color));
+    SetPaintForm(rect, paintForm);
     objects_[name] = rect;
     InvalidateRect(rect, nullptr, TRUE);
     UpdateWindow(rect);

@@ -24,6 +24,19 @@ struct RegisteredAction {
     int count = 0;
 };
 
+// How the page and its rectangle objects paint their colour, each a form
+// real windows use: in WM_ERASEBKGND; in WM_PAINT, with the same painting
+// answering WM_PRINTCLIENT, as a window that can be printed does; or in
+// WM_PAINT into its own context only, which no print can ask for.
+enum class PaintForm { Erase, Paint, PaintOnly };
+
+// The colour of a see-through rectangle: it has the page paint itself into
+// the rectangle's context, as see-through controls do.
+constexpr COLORREF kSeeThrough = CLR_INVALID;
+
+// How a page or rectangle of the stand-in host paints from now on.
+void SetPaintForm(HWND wnd, PaintForm form);
+
 // How the host answers an object lookup: the handle's decimal text written
 // over the name in the plug-in's buffer, or a buffer of the host's own put in
 // place of the pointer.
@@ -77,7 +90,9 @@ public:
     int Exec(int id, const std::vector<std::string>& params);
     int Edit(int id, ParamBlock& params);
 
-    // The page: a top-level window with named child rectangles.
+    // The page: a top-level window with named child rectangles, each
+    // painting its colour (or kSeeThrough) in `paintForm` as it is when the
+    // window is made.
     HWND CreatePage(int width, int height, COLORREF color = RGB(240, 240, 240), const wchar_t* title = L"Page");
     HWND AddRectangle(const std::string& name, int x, int y, int width, int height,
                       COLORREF color = RGB(255, 255, 255));
@@ -97,6 +112,7 @@ public:
 
     // Behaviour of the callbacks.
     LookupStyle lookupStyle = LookupStyle::WriteOver;
+    PaintForm paintForm = PaintForm::Erase;
     std::function<void(const std::string& line)> onScript;  // runs inside the script call
 
     std::string Variable(const std::string& bracketedName) const;

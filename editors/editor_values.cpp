@@ -3,6 +3,7 @@
 #include "document/content_text.h"
 #include "document/text_values.h"
 #include "editors/editor_control_ids.h"
+#include "host/library_lifetime.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ const std::vector<FieldRow>& EditorFieldRows() {
     using K = FieldKind;
     using S = FieldSet;
     using B = BlockRecord;
-    static const std::vector<FieldRow> rows = {
+    static const LibraryStatic<std::vector<FieldRow>> rows(std::vector<FieldRow>{
         {IdName, &B::Name, K::Text, S::Both},
         {IdBorderW, &B::BorderW, K::Number, S::Both},
         {IdPadL, FieldRef::Pad(0), K::Number, S::Both},
@@ -103,8 +104,8 @@ const std::vector<FieldRow>& EditorFieldRows() {
         {IdBgOpacityField, &B::BgImgOpacity, K::LimitedOpacity, S::Text},
         {IdBgOpacitySlider, &B::BgImgOpacity, K::OpacitySlider, S::Text},
         {IdBgLayout, &B::BgImgLayout, K::Layout, S::Text},
-    };
-    return rows;
+    });
+    return rows.get();
 }
 
 namespace {
@@ -210,11 +211,11 @@ std::wstring RtfOnOneLine(std::wstring_view rtf) {
 }
 
 const std::vector<std::wstring>& EditorFontFaces() {
-    static const std::vector<std::wstring> faces = {
+    static const LibraryStatic<std::vector<std::wstring>> faces(std::vector<std::wstring>{
         L"Arial",     L"Bahnschrift", L"Calibri",  L"Cambria",     L"Candara",  L"Comic Sans MS",
         L"Consolas",  L"Constantia",  L"Corbel",   L"Courier New", L"Georgia",  L"Impact",
-        L"Segoe UI",  L"Tahoma",      L"Times New Roman", L"Trebuchet MS", L"Verdana"};
-    return faces;
+        L"Segoe UI",  L"Tahoma",      L"Times New Roman", L"Trebuchet MS", L"Verdana"});
+    return faces.get();
 }
 
 std::vector<std::wstring> SplitListItems(std::wstring_view text) {

@@ -1,5 +1,7 @@
 #include "host/module_state.h"
 
+#include "host/system_library.h"
+
 namespace pn {
 
 ModuleState& Module() {
@@ -20,8 +22,8 @@ void ResetModuleState(HINSTANCE instance) {
 void EnsureRichEditLoaded() {
     ModuleState& m = Module();
     if (m.RichEditLibrary) return;
-    m.RichEditLibrary = LoadLibraryW(L"Msftedit.dll");
-    if (!m.RichEditLibrary) m.RichEditLibrary = LoadLibraryW(L"riched20.dll");
+    m.RichEditLibrary = LoadSystemLibrary(L"Msftedit.dll");
+    if (!m.RichEditLibrary) m.RichEditLibrary = LoadSystemLibrary(L"riched20.dll");
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "actions/dispatcher.h"
 #include "container/registry.h"
 #include "editors/edit_action.h"
+#include "host/library_lifetime.h"
 #include "plugin/entry_points.h"
 
 using namespace pn;
@@ -15,7 +16,17 @@ void ReleaseHoldWhenNoContainers() { ReleaseModuleHoldIfUnused(LiveContainerCoun
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) noexcept {
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept {
+    // A detach with `reserved` set is the end of the process: its other
+    // threads are gone, DLLs this one calls may be unloaded already, and the
+    // memory goes with the process. Nothing is called and nothing freed; the
+    // flag keeps the C runtime's destruction of module-wide objects, which
+    // follows, from freeing anything either. A detach by FreeLibrary has
+    // `reserved` null and tears down as usual.
+    if (reason == DLL_PROCESS_DETACH && reserved) {
+        SetProcessEnding(true);
+        return TRUE;
+    }
     try {
         if (reason == DLL_PROCESS_ATTACH) OnProcessAttach(instance);
         else if (reason == DLL_PROCESS_DETACH) OnProcessDetach();

@@ -13,6 +13,7 @@
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,27 +190,112 @@ TEST(second_container_on_a_rectangle_keeps_one_subclass) {
        (void*)ProcOf(rect), (void*)hostProc, (void*)pn::InstanceOf(rect));
 }
 
-TEST(page_colour_is_sampled_at_client_point_4_4) {
+namespace {
+
+// A topmost window of its own colour over a part of the screen, as a
+// tooltip, another program or a screen reader's focus box may be while a
+// container is made.
+class Cover {
+public:
+    Cover(const RECT& screen, COLORREF color) : brush_(CreateSolidBrush(color)) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = brush_;
+        wc.lpszClassName = L"PageColorCover";
+        UnregisterClassW(wc.lpszClassName, wc.hInstance);
+        RegisterClassExW(&wc);
+        wnd_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"",
+                               WS_POPUP, screen.left, screen.top, screen.right - screen.left,
+                               screen.bottom - screen.top, nullptr, nullptr, wc.hInstance, nullptr);
+        ShowWindow(wnd_, SW_SHOWNOACTIVATE);
+        UpdateWindow(wnd_);
+    }
+    ~Cover() {
+        if (wnd_) DestroyWindow(wnd_);
+        UnregisterClassW(L"PageColorCover", GetModuleHandleW(nullptr));
+        DeleteObject(brush_);
+    }
+    Cover(const Cover&) = delete;
+    Cover& operator=(const Cover&) = delete;
+
+private:
+    HBRUSH brush_;
+    HWND wnd_ = nullptr;
+};
+
+RECT ScreenRect(HWND wnd) {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return r;
+}
+
+}  // namespace
+
+TEST(page_colour_is_what_the_page_paints_at_client_point_4_4) {
+    const COLORREF kRect = RGB(200, 10, 20), kPage = RGB(30, 140, 60), kCover = RGB(250, 200, 0);
+    const COLORREF kWhite = RGB(255, 255, 255);
+    using host::PaintForm;
     struct Case {
         const char* name;
+        PaintForm pageForm;
+        PaintForm rectForm;
         COLORREF rectColor;
+        bool covered;
         bool offScreen;
         COLORREF expected;
     };
     const Case cases[] = {
-        {"red rectangle", RGB(200, 10, 20), false, RGB(200, 10, 20)},
-        {"grey rectangle", RGB(90, 90, 90), false, RGB(90, 90, 90)},
-        {"rectangle off the screen", RGB(200, 10, 20), true, RGB(255, 255, 255)},
+        {"rectangle painting when erased", PaintForm::Erase, PaintForm::Erase, kRect, false, false, kRect},
+        {"rectangle painting when erased, covered", PaintForm::Erase, PaintForm::Erase, kRect, true, false, kRect},
+        {"rectangle painting when painted, covered", PaintForm::Paint, PaintForm::Paint, kRect, true, false,
+         kRect},
+        {"see-through rectangle, page painting when erased, covered", PaintForm::Erase, PaintForm::Erase,
+         host::kSeeThrough, true, false, kPage},
+        {"see-through rectangle, page painting when painted, covered", PaintForm::Paint, PaintForm::Paint,
+         host::kSeeThrough, true, false, kPage},
+        // A rectangle that paints only into its own WM_PAINT context cannot
+        // be asked: the screen shows it while nothing covers it, and under
+        // a cover the page behind it is the best a print can tell.
+        {"rectangle that cannot be printed", PaintForm::Erase, PaintForm::PaintOnly, kRect, false, false, kRect},
+        {"rectangle that cannot be printed, covered", PaintForm::Paint, PaintForm::PaintOnly, kRect, true, false,
+         kPage},
+        // Nothing can be printed: the screen is the only witness left, cover
+        // and all.
+        {"nothing printable, covered", PaintForm::PaintOnly, PaintForm::PaintOnly, kRect, true, false, kCover},
+        {"rectangle off the screen", PaintForm::Erase, PaintForm::Erase, kRect, false, true, kRect},
+        {"nothing printable, off the screen", PaintForm::PaintOnly, PaintForm::PaintOnly, kRect, false, true,
+         kWhite},
     };
+    // One page for every case, repainted in each case's form: under Wine a
+    // top-level window takes two seconds to move or to go. The cases off
+    // the screen come last, so it moves once.
+    host::StandInHost h;
+    HWND page = h.CreatePage(400, 300, kPage);
+    bool moved = false;
     for (const Case& k : cases) {
-        Page p;
-        HWND rect = p.Rect("Box", 10, 10, 120, 80, k.rectColor);
-        if (k.offScreen) SetWindowPos(p.page, nullptr, -5000, -5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        UpdateWindow(p.page);
+        host::SetPaintForm(page, k.pageForm);
+        h.DestroyRectangle("Box");
+        h.paintForm = k.rectForm;
+        HWND rect = h.AddRectangle("Box", 10, 10, 120, 80, k.rectColor);
+        if (k.offScreen && !moved) SetWindowPos(page, nullptr, -5000, -5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        moved |= k.offScreen;
+        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         pntest::Pump(50);
+        std::unique_ptr<Cover> cover;
+        if (k.covered) cover = std::make_unique<Cover>(ScreenRect(rect), kCover);
+        if (cover) {
+            // The premise: the screen at the point shows the cover.
+            const bool shown = pntest::WaitUntil([&] { return pntest::ScreenPixel(rect, 4, 4) == kCover; }, 2000);
+            ok(shown, "%s: the screen shows %06lx at the point, not the cover\n", k.name,
+               static_cast<unsigned long>(pntest::ScreenPixel(rect, 4, 4)));
+        }
         pn::ContainerInstance* c = pn::CreateContainerInstance(rect, L"");
         ok(c && c->PageColor == k.expected, "%s: PageColor %06lx, expected %06lx\n", k.name,
-           c ? (unsigned long)c->PageColor : 0ul, (unsigned long)k.expected);
+           c ? static_cast<unsigned long>(c->PageColor) : 0ul, static_cast<unsigned long>(k.expected));
+        cover.reset();
+        pn::DestroyAllContainers();
     }
 }
 

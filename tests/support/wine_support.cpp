@@ -19,6 +19,41 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     }
 }
 
+DWORD RunChild(const std::wstring& commandLine, DWORD timeoutMs, const std::wstring& folder) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring command = commandLine;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &si, &pi))
+        return kChildNotStarted;
+    CloseHandle(pi.hThread);
+    const DWORD start = GetTickCount();
+    DWORD code = kChildTimedOut;
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) {
+            TerminateProcess(pi.hProcess, kChildTimedOut);
+            WaitForSingleObject(pi.hProcess, 5000);
+            break;
+        }
+        const DWORD woke = MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) {
+            GetExitCodeProcess(pi.hProcess, &code);
+            break;
+        }
+        Pump(0);
+    }
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+std::wstring ProgramPath() {
+    wchar_t self[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return self;
+}
+
 COLORREF ClientPixel(HWND wnd, int x, int y) {
     RECT rc;
     if (!GetClientRect(wnd, &rc) || x < 0 || y < 0 || x >= rc.right || y >= rc.bottom) return CLR_INVALID;

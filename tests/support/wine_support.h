@@ -79,6 +79,18 @@ private:
     bool running_ = false;
 };
 
+// Runs another program to its end (a command line and, when not empty, the
+// folder it starts in), dispatching this thread's messages while it runs:
+// a program that talks to this one's windows needs them answered. Returns
+// its exit code; one still running after `timeoutMs` is ended and gives
+// kChildTimedOut, one that cannot start kChildNotStarted.
+constexpr DWORD kChildTimedOut = 0xEE000001;
+constexpr DWORD kChildNotStarted = 0xEE000002;
+DWORD RunChild(const std::wstring& commandLine, DWORD timeoutMs, const std::wstring& folder = L"");
+
+// This program's own file.
+std::wstring ProgramPath();
+
 // A visible top-level window of this process with the given caption, or null.
 HWND FindTopLevel(const std::wstring& caption);
 
