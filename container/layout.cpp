@@ -417,8 +417,8 @@ void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness)
     const BlockBox& box = hb.Box;
     if (!bar) {
         if (!host) return;
-        bar = CreateBlockWindowFunction(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, hb.BarX, box.TextY,
-                                        thickness, hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
+        bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, hb.BarX, box.TextY, thickness,
+                              hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
         b.BlockScrollBarWnd = bar;
         if (!bar) {
             TraceFailure(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());

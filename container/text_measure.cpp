@@ -43,13 +43,13 @@ LRESULT CALLBACK MeasureParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noe
 bool IsRtf(std::wstring_view text) { return text.rfind(L"{\\rtf", 0) == 0 || text.rfind(L"{\\urtf", 0) == 0; }
 
 HWND CreateMeasuringText(HWND parent) {
-    // Made as the block windows are, so a process that Windows refuses
-    // windows measures nothing (the heights are then -1) instead of failing.
-    HWND text = CreateBlockWindowFunction(0, L"RICHEDIT50W", L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent,
-                                nullptr, ModuleInstanceHandle(), nullptr);
+    // A process that Windows refuses windows measures nothing (the heights
+    // are then -1) instead of failing.
+    HWND text = CreateWindowExW(0, L"RICHEDIT50W", L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent, nullptr,
+                                ModuleInstanceHandle(), nullptr);
     if (!text)
-        text = CreateBlockWindowFunction(0, RICHEDIT_CLASSW, L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent,
-                               nullptr, ModuleInstanceHandle(), nullptr);
+        text = CreateWindowExW(0, RICHEDIT_CLASSW, L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent, nullptr,
+                               ModuleInstanceHandle(), nullptr);
     if (!text) return nullptr;
     // What a block's text window is given before its text; the background
     // colour is left out, it does not change the text's height.
@@ -77,7 +77,7 @@ bool TextMeasurer::MakeWindows() {
         // A message-only window: never shown, never in the host's window
         // lists, and a stock class, so nothing is left registered when the
         // library goes.
-        parent_ = CreateBlockWindowFunction(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstanceHandle(),
+        parent_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstanceHandle(),
                                   nullptr);
         if (!parent_) return false;
         // The property goes on first, so the procedure never runs without it.

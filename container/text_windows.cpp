@@ -25,12 +25,12 @@ WNDPROC OriginalProc(HWND wnd) { return PreviousProcOf(wnd); }
 
 HWND CreateTextWindow(DWORD exStyle, HWND parent, const RECT& at) {
     const int w = at.right - at.left, h = at.bottom - at.top;
-    HWND text = CreateBlockWindowFunction(exStyle, L"RICHEDIT50W", L"", kTextStyle, at.left, at.top, w, h, parent,
-                                          nullptr, ModuleInstanceHandle(), nullptr);
+    HWND text = CreateWindowExW(exStyle, L"RICHEDIT50W", L"", kTextStyle, at.left, at.top, w, h, parent, nullptr,
+                                ModuleInstanceHandle(), nullptr);
     // Where only the older library could be loaded, its class does the same job.
     if (!text)
-        text = CreateBlockWindowFunction(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, at.left, at.top, w, h, parent,
-                                         nullptr, ModuleInstanceHandle(), nullptr);
+        text = CreateWindowExW(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, at.left, at.top, w, h, parent, nullptr,
+                               ModuleInstanceHandle(), nullptr);
     return text;
 }
 
@@ -135,8 +135,6 @@ bool PaintBackgroundUnderText(HWND text, HDC dc) {
 
 bool IsTransparentTextBlock(const BlockRecord& block) { return block.Kind == 0 && !block.BgImgPath.empty(); }
 
-CreateWindowFunction CreateBlockWindowFunction = CreateWindowExW;
-
 bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlacement* place, WindowRefusal& refusal) {
     // Without a scroll host the block host would become a top-level window.
     if (!IsContainerAlive(c)) return true;
@@ -150,10 +148,9 @@ bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlace
     }
     // The block's name is the window's text, which accessibility tools read
     // as the block's name.
-    HWND host = CreateBlockWindowFunction(0, kBlockHostClass, block.Name.c_str(), hostStyle,
-                                          hostAt.left, hostAt.top, hostAt.right - hostAt.left,
-                                          hostAt.bottom - hostAt.top, c.ScrollHostWnd, nullptr,
-                                          ModuleInstanceHandle(), nullptr);
+    HWND host = CreateWindowExW(0, kBlockHostClass, block.Name.c_str(), hostStyle, hostAt.left, hostAt.top,
+                                hostAt.right - hostAt.left, hostAt.bottom - hostAt.top, c.ScrollHostWnd, nullptr,
+                                ModuleInstanceHandle(), nullptr);
     block.HostWnd = host;
     if (!host) {
         refusal = {kBlockHostClass, GetLastError()};
