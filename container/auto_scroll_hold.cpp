@@ -2,6 +2,7 @@
 
 #include "container/auto_scroll.h"
 #include "container/auto_scroll_step.h"
+#include "container/failure_trace.h"
 #include "container/registry.h"
 #include "container/window_names.h"
 #include "host/module_state.h"
@@ -13,6 +14,8 @@ namespace pn {
 namespace {
 
 HWND g_settingsWatch = nullptr;
+// Every scroll started with "motion" tries to make the watch it lacks.
+FailureNote g_settingsWatchRefused;
 
 bool InsideContainer(const ContainerInstance& c, HWND wnd) {
     return wnd && c.ScrollHostWnd && (wnd == c.ScrollHostWnd || IsChild(c.ScrollHostWnd, wnd));
@@ -100,6 +103,10 @@ void WatchAnimationSetting() {
     RegisterContainerClasses();
     g_settingsWatch = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kSettingsWatchClass, L"", WS_POPUP, 0, 0,
                                       0, 0, nullptr, nullptr, ModuleInstanceHandle(), nullptr);
+    if (g_settingsWatch)
+        g_settingsWatchRefused.Succeeded();
+    else
+        g_settingsWatchRefused.Failed(L"CreateWindowExW", kSettingsWatchClass, GetLastError());
 }
 
 void StopWatchingAnimationSetting() {

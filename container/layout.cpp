@@ -71,15 +71,21 @@ bool SameBarLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b) {
            EqualRect(&a.rcScrollBar, &b.rcScrollBar);
 }
 
+// Each layout that wants a bar it has not got tries again; a refusal is
+// traced once until a bar is made.
+FailureNote g_containerBarRefused;
+FailureNote g_blockBarRefused;
+
 void PlaceContainerHorizontalBar(ContainerInstance& c, int w, int h) {
     const int t = Thickness(c, SM_CYHSCROLL);
     if (!c.HScrollBarWnd) {
         c.HScrollBarWnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, h - t, w, t,
                                           c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
         if (!c.HScrollBarWnd) {
-            TraceFailure(L"CreateWindowExW", L"SCROLLBAR (container)", GetLastError());
+            g_containerBarRefused.Failed(L"CreateWindowExW", L"SCROLLBAR (container)", GetLastError());
             return;
         }
+        g_containerBarRefused.Succeeded();
     } else {
         SetWindowPos(c.HScrollBarWnd, nullptr, 0, h - t, w, t, kMoveFlags | SWP_SHOWWINDOW);
     }
@@ -138,6 +144,7 @@ int TextHeightAt(ContainerInstance& c, int i, ContainerInstance::LayoutMemo& mem
     memo.TextHeight = c.Measurer->HasWindow() ? height : -1;
     return memo.TextHeight;
 }
+
 
 void PlaceVerticalBlock(ContainerInstance& c, BlockRecord& b, ContainerInstance::LayoutMemo& memo) {
     auto* host = reinterpret_cast<HWND>(b.HostWnd);
@@ -421,9 +428,10 @@ void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness)
                               hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
         b.BlockScrollBarWnd = bar;
         if (!bar) {
-            TraceFailure(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());
+            g_blockBarRefused.Failed(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());
             return;
         }
+        g_blockBarRefused.Succeeded();
     } else {
         SetWindowPos(bar, nullptr, hb.BarX, box.TextY, thickness, hb.BarHeight, kMoveFlags | SWP_SHOWWINDOW);
     }

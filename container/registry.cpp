@@ -9,6 +9,7 @@
 #include "container/rect_subclass.h"
 #include "container/scroll_host.h"
 #include "container/scroll_position.h"
+#include "container/system_objects.h"
 #include "container/text_windows.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
@@ -58,7 +59,7 @@ WNDPROC CurrentProc(HWND wnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPt
 // What the page shows at client point (4, 4) of the rectangle, read before
 // any of the container's windows cover it.
 COLORREF SamplePageColor(HWND rect) {
-    HDC screen = GetDC(nullptr);
+    HDC screen = BorrowDC(nullptr, L"page colour");
     if (!screen) return RGB(255, 255, 255);
     POINT pt{4, 4};
     COLORREF color = CLR_INVALID;

@@ -10,6 +10,7 @@
 #include "container/registry.h"
 #include "container/scroll_geometry.h"
 #include "container/scroll_position.h"
+#include "container/system_objects.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
@@ -131,7 +132,7 @@ LRESULT OnSize(ContainerInstance& c, LPARAM lp) {
 }
 
 void FillWithPageColor(const ContainerInstance& c, HDC dc, const RECT& rc) {
-    HBRUSH brush = CreateSolidBrush(c.PageColor);
+    HBRUSH brush = MakeSolidBrush(c.PageColor, L"page colour");
     if (!brush) return;
     FillRect(dc, &rc, brush);
     DeleteObject(brush);

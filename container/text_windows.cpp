@@ -4,6 +4,7 @@
 #include "container/block_host.h"
 #include "container/failure_trace.h"
 #include "container/registry.h"
+#include "container/system_objects.h"
 #include "container/window_records.h"
 #include "container/window_names.h"
 #include "document/rtf_stream.h"
@@ -56,7 +57,7 @@ LRESULT ArrowCursor() {
 bool IsDragMove(UINT msg, WPARAM wp) { return msg == WM_MOUSEMOVE && (wp & MK_LBUTTON); }
 
 void ShowTextMenu(HWND text, LPARAM lp) {
-    HMENU menu = CreatePopupMenu();
+    HMENU menu = MakePopupMenu(L"text menu");
     if (!menu) return;
     DWORD start = 0, end = 0;
     SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -91,7 +92,8 @@ void ShowTextMenu(HWND text, LPARAM lp) {
 class MemoryCanvas {
 public:
     MemoryCanvas(HDC like, int width, int height)
-        : dc_(CreateCompatibleDC(like)), bitmap_(dc_ ? CreateCompatibleBitmap(like, width, height) : nullptr) {
+        : dc_(MakeMemoryDC(like, L"transparent text")),
+          bitmap_(dc_ ? MakeCompatibleBitmap(like, width, height, L"transparent text") : nullptr) {
         if (bitmap_) old_ = SelectObject(dc_, bitmap_);
     }
     ~MemoryCanvas() {
