@@ -273,7 +273,14 @@ HWND ModalDialog::AddControl(const wchar_t* cls, const std::wstring& text, DWORD
     HWND control = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, ScaleToScreen(x),
                                    ScaleToScreen(y), ScaleToScreen(w), ScaleToScreen(h), wnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ModuleInstanceHandle(), nullptr);
-    if (control && font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (!control) {
+        // A dialog short of a control would take answers it cannot show:
+        // it closes at once as cancelled, and the first refusal is traced.
+        if (!createFailed_) TraceFailure(L"CreateWindowExW", cls, GetLastError());
+        createFailed_ = true;
+        return nullptr;
+    }
+    if (font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
 }
 
