@@ -142,9 +142,20 @@ int TextHeightAt(ContainerInstance& c, int i, ContainerInstance::LayoutMemo& mem
     const int height = c.Measurer->Height(b.RTF, textWidth);
     memo.TextWidth = textWidth;
     memo.TextHeight = c.Measurer->HasWindow() ? height : -1;
+    if (memo.TextHeight < 0) c.MeasuresRefused = true;
     return memo.TextHeight;
 }
 
+// The texts that nothing could measure are measured again, as a new
+// content's are, by the first layout that can make the measuring window:
+// a window quota that has lifted leaves no text cut to its least height.
+// While the window is still refused this costs one try per layout.
+void RetryRefusedMeasures(ContainerInstance& c) {
+    if (!c.MeasuresRefused || !c.Measurer || !c.Measurer->MakeReady()) return;
+    c.MeasuresRefused = false;
+    for (ContainerInstance::LayoutMemo& memo : c.LayoutMemos)
+        if (memo.TextHeight < 0) memo.TextWidth = -1;
+}
 
 void PlaceVerticalBlock(ContainerInstance& c, BlockRecord& b, ContainerInstance::LayoutMemo& memo) {
     auto* host = reinterpret_cast<HWND>(b.HostWnd);
@@ -388,6 +399,7 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
     const int v = h - (hbar ? Thickness(c, SM_CYHSCROLL) : 0);
     c.MeasureWidth = w;
     c.MeasureViewHeight = v;
+    RetryRefusedMeasures(c);
     // As far as the blocks that show once the layout is done: the rest of
     // the margin is measured by the idle slices that give it windows, after
     // the view has painted, and the automatic scroll measures ahead of
