@@ -49,13 +49,14 @@ void** ImportSlot(HMODULE module, const char* dll, const char* function) {
     for (auto* d = At<IMAGE_IMPORT_DESCRIPTOR>(module, dir.VirtualAddress); d->Name; ++d) {
         if (!SameName(At<const char>(module, d->Name), dll)) continue;
         auto* slots = At<IMAGE_THUNK_DATA>(module, d->FirstThunk);
-        const IMAGE_THUNK_DATA* names =
-            d->OriginalFirstThunk ? At<const IMAGE_THUNK_DATA>(module, d->OriginalFirstThunk) : nullptr;
+        const IMAGE_THUNK_DATA* names = d->OriginalFirstThunk
+                                            ? At<const IMAGE_THUNK_DATA>(module, d->OriginalFirstThunk)
+                                            : nullptr;
         for (std::size_t i = 0; slots[i].u1.Function; ++i) {
             void** slot = reinterpret_cast<void**>(&slots[i].u1.Function);
             if (names && !IMAGE_SNAP_BY_ORDINAL(names[i].u1.Ordinal)) {
-                const auto* byName =
-                    At<const IMAGE_IMPORT_BY_NAME>(module, static_cast<DWORD>(names[i].u1.AddressOfData));
+                const auto* byName = At<const IMAGE_IMPORT_BY_NAME>(module,
+                                                                    static_cast<DWORD>(names[i].u1.AddressOfData));
                 if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) return slot;
             } else if (resolved && *slot == resolved) {
                 return slot;

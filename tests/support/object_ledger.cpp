@@ -248,7 +248,8 @@ struct Hook {
     void** original;
 };
 
-#define PN_HOOK(dll, fn) Hook{dll, #fn, reinterpret_cast<void*>(&Hook##fn), reinterpret_cast<void**>(&g_real.fn)}
+#define PN_HOOK(dll, fn) \
+    Hook { dll, #fn, reinterpret_cast<void*>(&Hook##fn), reinterpret_cast<void**>(&g_real.fn) }
 
 const Hook kHooks[] = {
     PN_HOOK("user32.dll", CreateWindowExW),
@@ -279,10 +280,22 @@ const Hook kHooks[] = {
 #undef PN_HOOK
 
 const wchar_t* const kCallNames[kCalls] = {
-    L"CreateWindowExW",        L"CreateDialogIndirectParamW", L"CreateDialogParamW", L"CreatePopupMenu",
-    L"CreateMenu",             L"GetDC",                      L"GetWindowDC",        L"GetDCEx",
-    L"BeginPaint",             L"CreateSolidBrush",           L"CreatePen",          L"CreateFontIndirectW",
-    L"CreateCompatibleBitmap", L"CreateDIBSection",           L"CreateCompatibleDC", L"CreateRectRgn",
+    L"CreateWindowExW",
+    L"CreateDialogIndirectParamW",
+    L"CreateDialogParamW",
+    L"CreatePopupMenu",
+    L"CreateMenu",
+    L"GetDC",
+    L"GetWindowDC",
+    L"GetDCEx",
+    L"BeginPaint",
+    L"CreateSolidBrush",
+    L"CreatePen",
+    L"CreateFontIndirectW",
+    L"CreateCompatibleBitmap",
+    L"CreateDIBSection",
+    L"CreateCompatibleDC",
+    L"CreateRectRgn",
     L"CreateRectRgnIndirect",
 };
 
@@ -317,9 +330,7 @@ ObjectLedger::~ObjectLedger() {
     if (g_books == books_.get()) g_books = nullptr;
 }
 
-bool ObjectLedger::active() const {
-    return g_books == books_.get() && g_real.CreateWindowExW && g_real.DeleteObject;
-}
+bool ObjectLedger::active() const { return g_books == books_.get() && g_real.CreateWindowExW && g_real.DeleteObject; }
 
 ObjectCounts ObjectLedger::Live() {
     ObjectCounts n;
