@@ -108,6 +108,8 @@ void PageRun(pntest::TestPage& page, int run, const std::string& content) {
 }
 
 void PrintCalls(ObjectLedger& ledger) {
+    std::printf("  made in all: %d USER and %d GDI objects (device contexts lent included)\n", ledger.madeUser(),
+                ledger.madeGdi());
     std::printf(
         "  calls made: %d CreateWindowExW, %d BeginPaint, %d GetDC, %d CreateSolidBrush, %d CreateRectRgn, "
         "%d CreateCompatibleDC, %d CreateCompatibleBitmap, %d CreateDIBSection\n",

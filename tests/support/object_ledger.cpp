@@ -59,6 +59,7 @@ struct ObjectLedger::Books {
     std::unordered_map<HGDIOBJ, Kind> gdi;
     std::array<int, kCalls> made{};
     std::array<int, kCalls> refused{};
+    std::array<int, kCalls> refusedEver{};  // not forgotten with the refusals
 };
 
 namespace {
@@ -80,6 +81,7 @@ bool Refused(ObjectCall call, const wchar_t* windowClass = nullptr, HWND parent 
     }
     if (!refuse) return false;
     ++books->refused[Index(call)];
+    ++books->refusedEver[Index(call)];
     SetLastError(IsUserCall(call) ? kRefusedUserError : kRefusedGdiError);
     return true;
 }
@@ -372,5 +374,19 @@ int ObjectLedger::refusedInAll() const {
 }
 
 void ObjectLedger::ForgetRefusals() { books_->refused.fill(0); }
+
+int ObjectLedger::madeUser() const {
+    int all = 0;
+    for (std::size_t i = 0; i < kCalls; ++i)
+        if (IsUserCall(static_cast<ObjectCall>(i))) all += books_->made[i] - books_->refusedEver[i];
+    return all;
+}
+
+int ObjectLedger::madeGdi() const {
+    int all = 0;
+    for (std::size_t i = 0; i < kCalls; ++i)
+        if (!IsUserCall(static_cast<ObjectCall>(i))) all += books_->made[i] - books_->refusedEver[i];
+    return all;
+}
 
 }  // namespace pntest

@@ -109,6 +109,10 @@ public:
     int refused(ObjectCall call) const;
     int refusedInAll() const;
     void ForgetRefusals();
+    // USER and GDI objects made since the ledger began (device contexts lent
+    // count as GDI objects), refused calls left out.
+    int madeUser() const;
+    int madeGdi() const;
 
     // While set, every request it answers true for is refused (BeginPaint
     // is only counted).
