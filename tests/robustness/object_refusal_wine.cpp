@@ -345,13 +345,10 @@ Outcome ScrollScene(const Row& row, const std::string& prefix, bool watchMotion)
     return o;
 }
 
-// Ends a menu's loop from a timer inside it.
+// Ends the menu loop of this thread from a timer inside it; harmless while
+// no menu is open.
 bool EndOpenMenu() {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (menu && IsWindowVisible(menu)) {
-        EndMenu();
-        return false;
-    }
+    EndMenu();
     return true;
 }
 

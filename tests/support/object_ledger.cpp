@@ -329,7 +329,9 @@ ObjectLedger::ObjectLedger(HMODULE module) : books_(std::make_unique<Books>()) {
 ObjectLedger::~ObjectLedger() {
     // The tables are put back first: no hook runs on records that are gone.
     books_->patches.clear();
-    if (g_books == books_.get()) g_books = nullptr;
+    if (g_books != books_.get()) return;
+    g_books = nullptr;
+    g_real = Originals{};
 }
 
 bool ObjectLedger::active() const { return g_books == books_.get() && g_real.CreateWindowExW && g_real.DeleteObject; }
