@@ -12,8 +12,9 @@
 // - nothing tries the call again while nothing happens: a paint refused its
 //   brush paints nothing and does not come back for it;
 // - the container still holds the author's content text; and
-// - once the limit lifts, the next action shows every block in view with its
-//   windows and its text, where a container never refused puts it.
+// - once the limit lifts, the next action works again: it shows every block
+//   in view with its windows and its text, where a container never refused
+//   puts it (in vertical containers), and the next edit opens its dialogs.
 // The process going on through all of it is the check that nothing crashed.
 #include "container/container_instance.h"
 #include "container/window_names.h"
