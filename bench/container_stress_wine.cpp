@@ -1,10 +1,15 @@
 // 1,000 cycles of: create a container on a host rectangle, load 20 mixed
 // blocks, destroy it. Prints the window, property, USER and GDI object
 // counts and the process's memory before and after, and fails when any of
-// them has not come back within the stated bound.
+// them has not come back within the stated bound. The container code is
+// linked into this program, so the USER and GDI objects are counted through
+// the program's own imports (tests/support/object_ledger.h): the container's
+// and the stand-in host's, not RichEdit's. GetGuiResources, which on Windows
+// counts the whole process, answers 0 under Wine.
 #include "container/content_loading.h"
 #include "container/registry.h"
 #include "demo/stand_in_host.h"
+#include "tests/support/object_ledger.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -16,7 +21,7 @@
 namespace {
 
 constexpr int kWarmUp = 20;  // first uses load RichEdit and register classes
-constexpr long kObjectSlack = 8;                 // USER and GDI objects
+constexpr long kObjectSlack = 0;                 // USER and GDI objects come back exactly
 constexpr double kMemorySlackKb = 2048.0;        // private bytes
 
 std::wstring TwentyBlocks() {
@@ -56,7 +61,7 @@ BOOL CALLBACK CountProp(HWND, LPWSTR, HANDLE, ULONG_PTR lp) {
 void Pump() { host::PumpMessages(0); }
 
 struct Figures {
-    long windows = 0, rectProps = 0, user = 0, gdi = 0;
+    long windows = 0, rectProps = 0, user = 0, gdi = 0, userMade = 0, gdiMade = 0;
     double privateKb = 0, workingKb = 0, heapKb = 0;
 };
 
@@ -76,12 +81,15 @@ double HeapKbInUse() {
     return bytes / 1024.0;
 }
 
-Figures Measure(HWND rect) {
+Figures Measure(HWND rect, pntest::ObjectLedger& ledger) {
     Figures f;
     EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&f.windows));
     EnumPropsExW(rect, CountProp, reinterpret_cast<LPARAM>(&f.rectProps));
-    f.user = static_cast<long>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
-    f.gdi = static_cast<long>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    const pntest::ObjectCounts objects = ledger.Live();
+    f.user = objects.User();
+    f.gdi = objects.Gdi();
+    f.userMade = ledger.madeUser();
+    f.gdiMade = ledger.madeGdi();
     PROCESS_MEMORY_COUNTERS_EX pmc{};
     pmc.cb = sizeof pmc;
     if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) {
@@ -123,15 +131,20 @@ int main(int argc, char** argv) {
     HWND rect = h.AddRectangle("Box", 10, 10, 380, 480);
     const WNDPROC hostProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(rect, GWLP_WNDPROC));
     const std::wstring content = TwentyBlocks();
+    pntest::ObjectLedger ledger(GetModuleHandleW(nullptr));
+    if (!ledger.active()) {
+        std::printf("the program's window and GDI imports could not be hooked\n");
+        return 1;
+    }
 
     for (int i = 0; i < kWarmUp; ++i) Cycle(rect, content);
-    const Figures before = Measure(rect);
+    const Figures before = Measure(rect, ledger);
     g_createMs = g_loadMs = g_destroyMs = 0;
     const DWORD start = GetTickCount();
     int failed = 0;
     for (int i = 0; i < kCycles; ++i) failed += !Cycle(rect, content);
     const DWORD elapsed = GetTickCount() - start;
-    const Figures after = Measure(rect);
+    const Figures after = Measure(rect, ledger);
     const bool procBack = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(rect, GWLP_WNDPROC)) == hostProc;
 
     std::printf("container stress: %d cycles of create, load 20 blocks, destroy in %lu ms (%.2f ms per cycle)\n",
@@ -144,16 +157,18 @@ int main(int argc, char** argv) {
                 after.windows - before.windows);
     std::printf("  %-22s %10ld %10ld %+10ld\n", "rectangle properties", before.rectProps, after.rectProps,
                 after.rectProps - before.rectProps);
-    // Wine may answer GetGuiResources with 0; the window and property
-    // counts above are then what shows a leak of USER objects.
-    std::printf("  %-22s %10ld %10ld %+10ld\n", "USER objects", before.user, after.user, after.user - before.user);
-    std::printf("  %-22s %10ld %10ld %+10ld\n", "GDI objects", before.gdi, after.gdi, after.gdi - before.gdi);
+    // Counted through this program's imports, not by GetGuiResources.
+    std::printf("  %-22s %10ld %10ld %+10ld\n", "USER objects (counted)", before.user, after.user,
+                after.user - before.user);
+    std::printf("  %-22s %10ld %10ld %+10ld\n", "GDI objects (counted)", before.gdi, after.gdi, after.gdi - before.gdi);
     std::printf("  %-22s %10.0f %10.0f %+10.0f\n", "private/commit KB", before.privateKb, after.privateKb,
                 after.privateKb - before.privateKb);
     std::printf("  %-22s %10.0f %10.0f %+10.0f\n", "heap in use KB", before.heapKb, after.heapKb,
                 after.heapKb - before.heapKb);
     std::printf("  %-22s %10.0f %10.0f %+10.0f\n", "working set KB", before.workingKb, after.workingKb,
                 after.workingKb - before.workingKb);
+    std::printf("  USER and GDI objects made and given back meanwhile: %ld and %ld\n", after.userMade - before.userMade,
+                after.gdiMade - before.gdiMade);
     std::printf("  bound: windows and properties exact, USER and GDI objects +%ld, private memory and heap +%.0f KB each\n",
                 kObjectSlack, kMemorySlackKb);
 

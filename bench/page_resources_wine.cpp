@@ -4,9 +4,13 @@
 // 100 runs of opening the block editor and cancelling it. Prints the windows,
 // USER and GDI objects and memory before and after each series and the
 // growth per run, and exits with 1 when a figure grew beyond its bound.
+// The USER and GDI objects are Panelora.dll's own, counted through its
+// imports (tests/support/object_ledger.h); GetGuiResources, which on Windows
+// counts the whole process, answers 0 under Wine.
 //   bench_page_resources_wine.exe [--runs N] [--editor-runs N]
 #include "demo/stand_in_host.h"
 #include "host/action_table.h"
+#include "tests/support/object_ledger.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -20,7 +24,7 @@ namespace {
 
 constexpr int kWarmUp = 20;              // first runs load RichEdit, GDI+ and register classes
 constexpr long kWindowSlack = 0;         // windows must come back exactly
-constexpr long kObjectSlack = 8;         // USER and GDI objects
+constexpr long kObjectSlack = 0;         // so must the DLL's USER and GDI objects
 constexpr double kMemorySlackKb = 4096;  // commit charge
 
 const char kContent[] =
@@ -49,15 +53,20 @@ struct Figures {
     long windows = 0;
     long user = 0;
     long gdi = 0;
+    long userMade = 0;  // made since the start, all given back when user is 0
+    long gdiMade = 0;
     double commitKb = 0;
     double workingSetKb = 0;
 };
 
-Figures Measure() {
+Figures Measure(pntest::ObjectLedger& ledger) {
     Figures f;
     EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&f.windows));
-    f.user = static_cast<long>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
-    f.gdi = static_cast<long>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    const pntest::ObjectCounts objects = ledger.Live();
+    f.user = objects.User();
+    f.gdi = objects.Gdi();
+    f.userMade = ledger.madeUser();
+    f.gdiMade = ledger.madeGdi();
     PROCESS_MEMORY_COUNTERS pmc{};
     pmc.cb = sizeof pmc;
     if (GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) {
@@ -71,10 +80,11 @@ bool Report(const char* series, int runs, const Figures& before, const Figures& 
     std::printf("%s, %d runs:\n", series, runs);
     std::printf("  windows      %6ld -> %6ld  (%+ld, bound %ld)\n", before.windows, after.windows,
                 after.windows - before.windows, kWindowSlack);
-    std::printf("  USER objects %6ld -> %6ld  (%+ld, bound %ld%s)\n", before.user, after.user, after.user - before.user,
-                kObjectSlack, before.user == 0 && after.user == 0 ? "; not counted by this system" : "");
-    std::printf("  GDI objects  %6ld -> %6ld  (%+ld, bound %ld%s)\n", before.gdi, after.gdi, after.gdi - before.gdi,
-                kObjectSlack, before.gdi == 0 && after.gdi == 0 ? "; not counted by this system" : "");
+    // Panelora's own objects, counted through its imports.
+    std::printf("  USER objects %6ld -> %6ld  (%+ld, bound %ld; %ld made meanwhile)\n", before.user, after.user,
+                after.user - before.user, kObjectSlack, after.userMade - before.userMade);
+    std::printf("  GDI objects  %6ld -> %6ld  (%+ld, bound %ld; %ld made meanwhile)\n", before.gdi, after.gdi,
+                after.gdi - before.gdi, kObjectSlack, after.gdiMade - before.gdiMade);
     const double growth = after.commitKb - before.commitKb;
     std::printf("  commit       %8.0f KB -> %8.0f KB  (%+.0f KB, %+.2f KB per run, bound %.0f KB)\n", before.commitKb,
                 after.commitKb, growth, runs > 0 ? growth / runs : 0.0, kMemorySlackKb);
@@ -154,22 +164,27 @@ int main() {
     }
     h.CreatePage(420, 340);
     h.AddRectangle("Rect", 10, 10, 400, 320);
+    pntest::ObjectLedger ledger(h.module());
+    if (!ledger.active()) {
+        std::printf("Panelora.dll's window and GDI imports could not be hooked\n");
+        return 1;
+    }
 
     for (int i = 0; i < kWarmUp; ++i) PageRun(h);
-    Figures before = Measure();
+    Figures before = Measure(ledger);
     DWORD start = GetTickCount();
     for (int i = 0; i < runs; ++i) PageRun(h);
-    Figures after = Measure();
+    Figures after = Measure(ledger);
     std::printf("(%.1f ms per page run)\n", static_cast<double>(GetTickCount() - start) / runs);
     bool fine = Report("page script", runs, before, after);
 
     // Opening and closing dialogs costs Wine about two seconds each without
     // a window manager, so this series is the slow one.
     for (int i = 0; i < 2; ++i) EditorRun(h);
-    before = Measure();
+    before = Measure(ledger);
     start = GetTickCount();
     for (int i = 0; i < editorRuns; ++i) EditorRun(h);
-    after = Measure();
+    after = Measure(ledger);
     std::printf("(%.1f ms per editor run)\n", static_cast<double>(GetTickCount() - start) / (editorRuns ? editorRuns : 1));
     fine = Report("block editor open and cancel", editorRuns, before, after) && fine;
 

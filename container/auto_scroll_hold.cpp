@@ -2,6 +2,7 @@
 
 #include "container/auto_scroll.h"
 #include "container/auto_scroll_step.h"
+#include "container/failure_trace.h"
 #include "container/registry.h"
 
 #include <vector>

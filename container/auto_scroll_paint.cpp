@@ -2,6 +2,7 @@
 
 #include "container/block_colors.h"
 #include "container/block_windows.h"
+#include "container/system_objects.h"
 #include "container/system_theme.h"
 #include "document/text_values.h"
 
@@ -168,8 +169,9 @@ void CarryBlocksNearView(const ContainerInstance& c, const RECT& area, int dx, i
 // every pixel of it, so the scroll host need not paint there first: most
 // ticks then paint one block window and not the scroll host at all.
 void LeaveCoveredStripToBlocks(const ContainerInstance& c, const RECT& area) {
-    HRGN covered = CreateRectRgn(0, 0, 0, 0);
-    HRGN one = CreateRectRgn(0, 0, 0, 0);
+    const RECT none{};
+    HRGN covered = MakeRectRegion(none, L"strip under blocks");
+    HRGN one = MakeRectRegion(none, L"strip under blocks");
     if (!covered || !one) {
         if (covered) DeleteObject(covered);
         if (one) DeleteObject(one);
@@ -319,7 +321,7 @@ LRESULT PaintWhileAutoScrolling(ContainerInstance& c, HWND wnd) {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(wnd, &ps);
     if (dc) {
-        HBRUSH brush = CreateSolidBrush(ChoosePageFill(c.PageColor, CurrentTheme()));
+        HBRUSH brush = MakeSolidBrush(ChoosePageFill(c.PageColor, CurrentTheme()), L"page colour");
         if (brush) {
             FillRect(dc, &ps.rcPaint, brush);
             DeleteObject(brush);

@@ -8,6 +8,7 @@
 #include "container/container_instance.h"
 #include "container/image_render.h"
 #include "container/scroll_input.h"
+#include "container/system_objects.h"
 #include "container/system_theme.h"
 #include "container/window_names.h"
 #include "container/window_records.h"
@@ -27,7 +28,7 @@ constexpr wchar_t kClickedBlockVariable[] = L"[pnClickedBlock]";
 // A solid brush that lives for one fill.
 class SolidBrush {
 public:
-    explicit SolidBrush(COLORREF color) : brush_(CreateSolidBrush(color)) {}
+    SolidBrush(COLORREF color, const wchar_t* what) : brush_(MakeSolidBrush(color, what)) {}
     ~SolidBrush() {
         if (brush_) DeleteObject(brush_);
     }
@@ -66,7 +67,7 @@ RECT ClientRect(HWND wnd) {
 }
 
 void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
-    SolidBrush brush(color);
+    SolidBrush brush(color, L"block background");
     if (brush.get()) FillRect(dc, &rc, brush.get());
 }
 
@@ -81,7 +82,7 @@ void FillBackground(HDC dc, const RECT& rc, const ContainerInstance& c, const Bl
 void DrawBorder(HDC dc, const RECT& rc, const ContainerInstance& c, const BlockRecord& b) {
     const int w = b.BorderW;
     if (w <= 0) return;
-    SolidBrush brush(ColorsOf(c, b).Border);
+    SolidBrush brush(ColorsOf(c, b).Border, L"block border");
     if (!brush.get()) return;
     const RECT sides[] = {
         {0, 0, rc.right, w},

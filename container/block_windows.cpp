@@ -83,6 +83,11 @@ bool Realise(ContainerInstance& c, std::size_t i) {
     place.Y = vertical ? at : 0;
     WindowRefusal refusal;
     const bool made = MakeBlockWindows(c, b, &place, refusal);
+    // A host without its text window stays so only for want of the class
+    // (no RichEdit library). Refused it for any other reason (a process at
+    // its window quota), the block gives its host back, so that it gets both
+    // windows at a later layout once Windows gives them again.
+    if (!made && b.HostWnd && !b.TextWnd && refusal.Error != ERROR_CANNOT_FIND_WND_CLASS) DestroyBlockWindows(b);
     ForgetPlacement(c, i);
     if (b.HostWnd) c.RealisedBlocks.push_back(static_cast<std::int32_t>(i));
     if (b.HostWnd) PlaceBlockWindows(c, static_cast<int>(i));

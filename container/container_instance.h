@@ -113,8 +113,11 @@ struct ContainerInstance {
     std::int32_t MeasureViewHeight = 0;
     bool MeasurePending = false;  // the scroll host's measuring timer runs
     // Layout: the one hidden text window that measures every text block of
-    // this container, made at the first measurement.
+    // this container, made at the first measurement. MeasuresRefused: Windows
+    // refused that window, and the texts measured meanwhile count as
+    // without text (-1) until a layout can make it again.
     std::unique_ptr<TextMeasurer> Measurer;
+    bool MeasuresRefused = false;
     // Block windows (container/block_windows.cpp): Windows refused a block
     // window and the refusal is in the trace, which gets one line per
     // content however often the creation is retried.

@@ -5,6 +5,7 @@
 #include "container/image_geometry.h"
 #include "container/registry.h"
 #include "container/stamp_checks.h"
+#include "container/system_objects.h"
 #include "host/library_lifetime.h"
 
 #include <algorithm>
@@ -187,12 +188,8 @@ bool Render(const Picture& pic, int layout, int opacity, const ImageRect& area, 
     bi.bmiHeader.biHeight = -bounds.Height;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
-    r.Bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!r.Bitmap || !bits) {
-        if (r.Bitmap) DeleteObject(r.Bitmap);
-        r.Bitmap = nullptr;
-        return false;
-    }
+    r.Bitmap = MakeDibSection(bi, &bits, L"picture");
+    if (!r.Bitmap) return false;
     // GDI+ draws straight into the section's zeroed (transparent) pixels.
     const GdiplusBinding& gp = Gdiplus();
     GpImage* target = nullptr;
@@ -222,7 +219,7 @@ bool Render(const Picture& pic, int layout, int opacity, const ImageRect& area, 
 LibraryStatic<RenditionCache> renditions;
 
 bool Composite(HDC dc, const Rendition& r) {
-    HDC mem = CreateCompatibleDC(dc);
+    HDC mem = MakeMemoryDC(dc, L"picture");
     if (!mem) return false;
     HGDIOBJ old = SelectObject(mem, r.Bitmap);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

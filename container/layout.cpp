@@ -72,15 +72,21 @@ bool SameBarLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b) {
            EqualRect(&a.rcScrollBar, &b.rcScrollBar);
 }
 
+// Each layout that wants a bar it has not got tries again; a refusal is
+// traced once until a bar is made.
+FailureNote g_containerBarRefused;
+FailureNote g_blockBarRefused;
+
 void PlaceContainerHorizontalBar(ContainerInstance& c, int w, int h) {
     const int t = Thickness(c, SM_CYHSCROLL);
     if (!c.HScrollBarWnd) {
         c.HScrollBarWnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, h - t, w, t,
                                           c.ScrollHostWnd, nullptr, ModuleInstanceHandle(), nullptr);
         if (!c.HScrollBarWnd) {
-            TraceFailure(L"CreateWindowExW", L"SCROLLBAR (container)", GetLastError());
+            g_containerBarRefused.Failed(L"CreateWindowExW", L"SCROLLBAR (container)", GetLastError());
             return;
         }
+        g_containerBarRefused.Succeeded();
         PassBarInputToScrollHost(c.HScrollBarWnd);
     } else {
         SetWindowPos(c.HScrollBarWnd, nullptr, 0, h - t, w, t, kMoveFlags | SWP_SHOWWINDOW);
@@ -138,7 +144,19 @@ int TextHeightAt(ContainerInstance& c, int i, ContainerInstance::LayoutMemo& mem
     const int height = c.Measurer->Height(b.RTF, textWidth);
     memo.TextWidth = textWidth;
     memo.TextHeight = c.Measurer->HasWindow() ? height : -1;
+    if (memo.TextHeight < 0) c.MeasuresRefused = true;
     return memo.TextHeight;
+}
+
+// The texts that nothing could measure are measured again, as a new
+// content's are, by the first layout that can make the measuring window:
+// a window quota that has lifted leaves no text cut to its least height.
+// While the window is still refused this costs one try per layout.
+void RetryRefusedMeasures(ContainerInstance& c) {
+    if (!c.MeasuresRefused || !c.Measurer || !c.Measurer->MakeReady()) return;
+    c.MeasuresRefused = false;
+    for (ContainerInstance::LayoutMemo& memo : c.LayoutMemos)
+        if (memo.TextHeight < 0) memo.TextWidth = -1;
 }
 
 void PlaceVerticalBlock(ContainerInstance& c, BlockRecord& b, ContainerInstance::LayoutMemo& memo) {
@@ -383,6 +401,7 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
     const int v = h - (hbar ? Thickness(c, SM_CYHSCROLL) : 0);
     c.MeasureWidth = w;
     c.MeasureViewHeight = v;
+    RetryRefusedMeasures(c);
     // As far as the blocks that show once the layout is done: the rest of
     // the margin is measured by the idle slices that give it windows, after
     // the view has painted, and the automatic scroll measures ahead of
@@ -419,13 +438,14 @@ void PlaceBlockScrollBar(BlockRecord& b, const HorizontalBox& hb, int thickness)
     const BlockBox& box = hb.Box;
     if (!bar) {
         if (!host) return;
-        bar = CreateBlockWindowFunction(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, hb.BarX, box.TextY,
-                                        thickness, hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
+        bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, hb.BarX, box.TextY, thickness,
+                              hb.BarHeight, host, nullptr, ModuleInstanceHandle(), nullptr);
         b.BlockScrollBarWnd = bar;
         if (!bar) {
-            TraceFailure(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());
+            g_blockBarRefused.Failed(L"CreateWindowExW", L"SCROLLBAR (block)", GetLastError());
             return;
         }
+        g_blockBarRefused.Succeeded();
         PassBarInputToScrollHost(bar);
     } else {
         SetWindowPos(bar, nullptr, hb.BarX, box.TextY, thickness, hb.BarHeight, kMoveFlags | SWP_SHOWWINDOW);

@@ -1,5 +1,7 @@
 #include "container/page_color.h"
 
+#include "container/system_objects.h"
+
 namespace pn {
 
 namespace {
@@ -21,7 +23,7 @@ bool IsColor(COLORREF c) { return (c & 0x80000000u) == 0; }  // CLR_INVALID and 
 // bits, so that the colour is exact whatever the screen's depth.
 class PixelCanvas {
 public:
-    PixelCanvas() : dc_(CreateCompatibleDC(nullptr)) {
+    PixelCanvas() : dc_(MakeMemoryDC(nullptr, L"page colour")) {
         if (!dc_) return;
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -31,7 +33,7 @@ public:
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bitmap_ = MakeDibSection(info, &bits, L"page colour");
         if (!bitmap_ || !bits) return;
         bits_ = static_cast<DWORD*>(bits);
         old_ = SelectObject(dc_, bitmap_);
@@ -118,7 +120,7 @@ bool CoveredOnScreen(HWND rect, POINT screen) {
 }
 
 COLORREF ScreenPixel(POINT screen) {
-    HDC dc = GetDC(nullptr);
+    HDC dc = BorrowDC(nullptr, L"page colour");
     if (!dc) return CLR_INVALID;
     const COLORREF color = GetPixel(dc, screen.x, screen.y);
     ReleaseDC(nullptr, dc);

@@ -201,6 +201,7 @@ void ClearContainerBlocks(ContainerInstance& c) {
     // The keyboard's place belongs to the blocks that went.
     c.FocusBlock = -1;
     std::vector<ContainerInstance::LayoutMemo>().swap(c.LayoutMemos);
+    c.MeasuresRefused = false;
     c.WindowsRefused = false;
     if (c.RealisePending && c.ScrollHostWnd) KillTimer(c.ScrollHostWnd, kRealiseTimerId);
     c.RealisePending = false;

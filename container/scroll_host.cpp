@@ -12,6 +12,7 @@
 #include "container/scroll_geometry.h"
 #include "container/scroll_input.h"
 #include "container/scroll_position.h"
+#include "container/system_objects.h"
 #include "container/system_theme.h"
 #include "container/visibility.h"
 #include "container/window_names.h"
@@ -115,7 +116,7 @@ LRESULT OnSize(ContainerInstance& c, LPARAM lp) {
 }
 
 void FillWithPageColor(const ContainerInstance& c, HDC dc, const RECT& rc) {
-    HBRUSH brush = CreateSolidBrush(ChoosePageFill(c.PageColor, CurrentTheme()));
+    HBRUSH brush = MakeSolidBrush(ChoosePageFill(c.PageColor, CurrentTheme()), L"page colour");
     if (!brush) return;
     FillRect(dc, &rc, brush);
     DeleteObject(brush);

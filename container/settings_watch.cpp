@@ -12,6 +12,9 @@ namespace pn {
 namespace {
 
 HWND g_watch = nullptr;
+// Each new container tries to make the watch it lacks; a refusal writes one
+// line until a watch is made again.
+FailureNote g_watchRefused;
 
 }  // namespace
 
@@ -27,10 +30,13 @@ void StartSettingsWatch() {
     // activation never do.
     g_watch = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kSettingsWatchClass, L"", WS_POPUP, 0, 0, 0, 0,
                               nullptr, nullptr, instance, nullptr);
-    if (g_watch) return;
+    if (g_watch) {
+        g_watchRefused.Succeeded();
+        return;
+    }
     // The containers work on; they follow no setting until the next
     // container tries again.
-    TraceFailure(L"CreateWindowExW", kSettingsWatchClass, GetLastError());
+    g_watchRefused.Failed(L"CreateWindowExW", kSettingsWatchClass, GetLastError());
     UnregisterClassW(kSettingsWatchClass, instance);
 }
 

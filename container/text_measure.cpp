@@ -1,7 +1,6 @@
 #include "container/text_measure.h"
 
-#include "container/text_windows.h"
-
+#include "container/failure_trace.h"
 #include "document/rtf_stream.h"
 #include "host/module_state.h"
 
@@ -42,15 +41,23 @@ LRESULT CALLBACK MeasureParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noe
 // What the control reads as RTF; anything else it takes as plain text.
 bool IsRtf(std::wstring_view text) { return text.rfind(L"{\\rtf", 0) == 0 || text.rfind(L"{\\urtf", 0) == 0; }
 
+// Every measurement that finds no measuring window tries to make one; a
+// refusal is traced once until one is made.
+FailureNote g_measurerRefused;
+
 HWND CreateMeasuringText(HWND parent) {
-    // Made as the block windows are, so a process that Windows refuses
-    // windows measures nothing (the heights are then -1) instead of failing.
-    HWND text = CreateBlockWindowFunction(0, L"RICHEDIT50W", L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent,
-                                nullptr, ModuleInstanceHandle(), nullptr);
+    // A process that Windows refuses windows measures nothing (the heights
+    // are then -1) instead of failing.
+    HWND text = CreateWindowExW(0, L"RICHEDIT50W", L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent, nullptr,
+                                ModuleInstanceHandle(), nullptr);
     if (!text)
-        text = CreateBlockWindowFunction(0, RICHEDIT_CLASSW, L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent,
-                               nullptr, ModuleInstanceHandle(), nullptr);
-    if (!text) return nullptr;
+        text = CreateWindowExW(0, RICHEDIT_CLASSW, L"", kTextStyle, 0, 0, kCreatedSize, kCreatedSize, parent, nullptr,
+                               ModuleInstanceHandle(), nullptr);
+    if (!text) {
+        g_measurerRefused.Failed(L"CreateWindowExW", L"RICHEDIT50W, " RICHEDIT_CLASSW L" (measuring)", GetLastError());
+        return nullptr;
+    }
+    g_measurerRefused.Succeeded();
     // What a block's text window is given before its text; the background
     // colour is left out, it does not change the text's height.
     SendMessageW(text, EM_AUTOURLDETECT, TRUE, 0);
@@ -77,9 +84,12 @@ bool TextMeasurer::MakeWindows() {
         // A message-only window: never shown, never in the host's window
         // lists, and a stock class, so nothing is left registered when the
         // library goes.
-        parent_ = CreateBlockWindowFunction(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstanceHandle(),
+        parent_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstanceHandle(),
                                   nullptr);
-        if (!parent_) return false;
+        if (!parent_) {
+            g_measurerRefused.Failed(L"CreateWindowExW", L"STATIC (measuring)", GetLastError());
+            return false;
+        }
         // The property goes on first, so the procedure never runs without it.
         SetPropW(parent_, kPropMeasurer, this);
         parentProc_ = reinterpret_cast<WNDPROC>(

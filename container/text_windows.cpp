@@ -6,6 +6,7 @@
 #include "container/failure_trace.h"
 #include "container/registry.h"
 #include "container/scroll_input.h"
+#include "container/system_objects.h"
 #include "container/system_theme.h"
 #include "container/window_records.h"
 #include "container/window_names.h"
@@ -28,12 +29,12 @@ WNDPROC OriginalProc(HWND wnd) { return PreviousProcOf(wnd); }
 
 HWND CreateTextWindow(DWORD exStyle, HWND parent, const RECT& at) {
     const int w = at.right - at.left, h = at.bottom - at.top;
-    HWND text = CreateBlockWindowFunction(exStyle, L"RICHEDIT50W", L"", kTextStyle, at.left, at.top, w, h, parent,
-                                          nullptr, ModuleInstanceHandle(), nullptr);
+    HWND text = CreateWindowExW(exStyle, L"RICHEDIT50W", L"", kTextStyle, at.left, at.top, w, h, parent, nullptr,
+                                ModuleInstanceHandle(), nullptr);
     // Where only the older library could be loaded, its class does the same job.
     if (!text)
-        text = CreateBlockWindowFunction(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, at.left, at.top, w, h, parent,
-                                         nullptr, ModuleInstanceHandle(), nullptr);
+        text = CreateWindowExW(exStyle, RICHEDIT_CLASSW, L"", kTextStyle, at.left, at.top, w, h, parent, nullptr,
+                               ModuleInstanceHandle(), nullptr);
     return text;
 }
 
@@ -59,7 +60,7 @@ LRESULT ArrowCursor() {
 bool IsDragMove(UINT msg, WPARAM wp) { return msg == WM_MOUSEMOVE && (wp & MK_LBUTTON); }
 
 void ShowTextMenu(HWND text, LPARAM lp) {
-    HMENU menu = CreatePopupMenu();
+    HMENU menu = MakePopupMenu(L"text menu");
     if (!menu) return;
     DWORD start = 0, end = 0;
     SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -94,7 +95,8 @@ void ShowTextMenu(HWND text, LPARAM lp) {
 class MemoryCanvas {
 public:
     MemoryCanvas(HDC like, int width, int height)
-        : dc_(CreateCompatibleDC(like)), bitmap_(dc_ ? CreateCompatibleBitmap(like, width, height) : nullptr) {
+        : dc_(MakeMemoryDC(like, L"transparent text")),
+          bitmap_(dc_ ? MakeCompatibleBitmap(like, width, height, L"transparent text") : nullptr) {
         if (bitmap_) old_ = SelectObject(dc_, bitmap_);
     }
     ~MemoryCanvas() {
@@ -146,8 +148,6 @@ void ApplyTextBackground(const ContainerInstance& c, const BlockRecord& block) {
         SendMessageW(text, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(colors.TextBackground));
 }
 
-CreateWindowFunction CreateBlockWindowFunction = CreateWindowExW;
-
 bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlacement* place, WindowRefusal& refusal) {
     // Without a scroll host the block host would become a top-level window.
     if (!IsContainerAlive(c)) return true;
@@ -161,10 +161,9 @@ bool MakeBlockWindows(ContainerInstance& c, BlockRecord& block, const BlockPlace
     }
     // The block's name is the window's text, which accessibility tools read
     // as the block's name.
-    HWND host = CreateBlockWindowFunction(0, kBlockHostClass, block.Name.c_str(), hostStyle,
-                                          hostAt.left, hostAt.top, hostAt.right - hostAt.left,
-                                          hostAt.bottom - hostAt.top, c.ScrollHostWnd, nullptr,
-                                          ModuleInstanceHandle(), nullptr);
+    HWND host = CreateWindowExW(0, kBlockHostClass, block.Name.c_str(), hostStyle, hostAt.left, hostAt.top,
+                                hostAt.right - hostAt.left, hostAt.bottom - hostAt.top, c.ScrollHostWnd, nullptr,
+                                ModuleInstanceHandle(), nullptr);
     block.HostWnd = host;
     if (!host) {
         refusal = {kBlockHostClass, GetLastError()};

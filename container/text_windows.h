@@ -8,13 +8,6 @@
 
 namespace pn {
 
-// How every block window (block host, text window, block scroll bar) is
-// made: CreateWindowExW, unless a test puts in a stand-in that refuses
-// windows the way a process at its window quota is refused.
-using CreateWindowFunction = HWND(WINAPI*)(DWORD, LPCWSTR, LPCWSTR, DWORD, int, int, int, int, HWND, HMENU,
-                                           HINSTANCE, LPVOID);
-extern CreateWindowFunction CreateBlockWindowFunction;
-
 // The window a block could not get and the error Windows gave.
 struct WindowRefusal {
     const wchar_t* What = nullptr;

@@ -30,7 +30,7 @@ bool BlockEditor::OnCreate() {
     ui_.Font = font();
     RECT rc{};
     GetClientRect(window(), &rc);
-    CreateEditorControls(ui_, rc.right, rc.bottom);
+    if (!CreateEditorControls(ui_, rc.right, rc.bottom)) return false;
     if (ui_.EditArea) {
         ui_.EditAreaPrevProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(ui_.EditArea, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorTextProc)));

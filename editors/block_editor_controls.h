@@ -51,7 +51,10 @@ struct EditorControls {
 inline int EditorScale(int pixels) { return ScaleToScreen(pixels); }
 
 // Builds every control of `ui.Dialog` at its place (client size w x h).
-void CreateEditorControls(EditorControls& ui, int w, int h);
+// False, with one trace line, when Windows refused one (a process at its
+// window quota): the editor then closes at once. Without the RichEdit class
+// the editor runs without its editing area, and that is no refusal.
+bool CreateEditorControls(EditorControls& ui, int w, int h);
 // Moves what follows the client size.
 void LayoutEditorControls(const EditorControls& ui, int w, int h);
 

@@ -2,6 +2,7 @@
 // it, and what follows the dialog's size.
 #include "editors/block_editor_controls.h"
 
+#include "container/failure_trace.h"
 #include "host/module_state.h"
 
 #include <commctrl.h>
@@ -191,7 +192,7 @@ HWND EditorControls::Item(int id) const {
     return nullptr;
 }
 
-void CreateEditorControls(EditorControls& ui, int w, int h) {
+bool CreateEditorControls(EditorControls& ui, int w, int h) {
     // Without the RichEdit class the dialog runs without its editing area.
     EnsureRichEditLoaded();
     for (const ControlRow& row : kControlRows) {
@@ -200,6 +201,13 @@ void CreateEditorControls(EditorControls& ui, int w, int h) {
                                    ui.Dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                    ModuleInstanceHandle(), nullptr);
         ui.*row.handle = wnd;
+        if (!wnd) {
+            const DWORD error = GetLastError();
+            if (!(IsRichEdit(row) && error == ERROR_CANNOT_FIND_WND_CLASS)) {
+                TraceFailure(L"CreateWindowExW", row.cls, error);
+                return false;
+            }
+        }
         // The editor's font is given at once, so no control draws in the
         // system font first. The editing area keeps the default format it
         // is given below.
@@ -222,6 +230,7 @@ void CreateEditorControls(EditorControls& ui, int w, int h) {
         Place(ui.PngPath, EditorScale(72), EditorScale(74), EditorScale(594), EditorScale(22));
         Place(ui.PngBrowse, EditorScale(672), EditorScale(72), EditorScale(138), EditorScale(26));
     }
+    return true;
 }
 
 void LayoutEditorControls(const EditorControls& ui, int w, int h) {

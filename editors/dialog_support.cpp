@@ -1,5 +1,7 @@
 #include "editors/dialog_support.h"
 
+#include "container/failure_trace.h"
+#include "container/system_objects.h"
 #include "host/module_state.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ bool OwnedByThisThread(HWND wnd) { return wnd && GetWindowThreadProcessId(wnd, n
 }  // namespace
 
 int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
+    HDC screen = BorrowDC(nullptr, L"screen dpi");
     if (!screen) return 96;
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -28,10 +30,11 @@ HFONT CreateDialogFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return CreateFontIndirectW(&metrics.lfMessageFont);
+        return MakeFont(metrics.lfMessageFont, L"dialog font");
     // Without the metrics the stock GUI font is still lighter than the system font.
     LOGFONTW fallback{};
-    if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof fallback, &fallback)) return CreateFontIndirectW(&fallback);
+    if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof fallback, &fallback))
+        return MakeFont(fallback, L"dialog font");
     return nullptr;
 }
 
@@ -115,7 +118,10 @@ int ModalDialog::Run(HWND owner, const DialogFrame& frame) noexcept {
 
         wnd_ = CreateDialogIndirectParamW(ModuleInstanceHandle(), tmpl, owner, &ModalDialog::Proc,
                                           reinterpret_cast<LPARAM>(this));
-        if (!wnd_) return 0;
+        if (!wnd_) {
+            TraceFailure(L"CreateDialogIndirectParamW", frame.caption.c_str(), GetLastError());
+            return 0;
+        }
         if (!createFailed_) {
             SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             OwnerDisabled disabled(owner, frame.disableOwner);
@@ -267,7 +273,14 @@ HWND ModalDialog::AddControl(const wchar_t* cls, const std::wstring& text, DWORD
     HWND control = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, ScaleToScreen(x),
                                    ScaleToScreen(y), ScaleToScreen(w), ScaleToScreen(h), wnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ModuleInstanceHandle(), nullptr);
-    if (control && font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (!control) {
+        // A dialog short of a control would take answers it cannot show:
+        // it closes at once as cancelled, and the first refusal is traced.
+        if (!createFailed_) TraceFailure(L"CreateWindowExW", cls, GetLastError());
+        createFailed_ = true;
+        return nullptr;
+    }
+    if (font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
 }
 

@@ -1,5 +1,6 @@
 #include "editors/format_toolbar.h"
 
+#include "container/system_objects.h"
 #include "document/text_values.h"
 #include "editors/block_editor.h"
 
@@ -138,7 +139,7 @@ LRESULT CallPrevious(const BlockEditor* editor, HWND wnd, UINT msg, WPARAM wp, L
 void ShowContextMenu(HWND wnd) {
     POINT at{};
     GetCursorPos(&at);
-    HMENU menu = CreatePopupMenu();
+    HMENU menu = MakePopupMenu(L"editing menu");
     if (!menu) return;
     AppendMenuW(menu, MF_STRING, MenuUndo, L"Undo");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);

@@ -1,6 +1,7 @@
 #include "editors/image_settings.h"
 
 #include "container/image_render.h"
+#include "container/system_objects.h"
 #include "document/text_values.h"
 #include "editors/block_editor.h"
 #include "editors/format_toolbar.h"
@@ -48,7 +49,7 @@ void Draw(const EditorControls& ui, const PreviewArgs& a) {
 }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
+    HBRUSH brush = MakeSolidBrush(color, L"picture preview");
     if (!brush) return;
     FillRect(dc, &r, brush);
     DeleteObject(brush);
@@ -188,7 +189,7 @@ void DrawImagePreview(const EditorControls& ui, const std::wstring& path, int la
     // The preview is painted once, not kept: pending paints of the dialog and
     // the area go first so they do not wipe it straight away.
     if (ui.Dialog) RedrawWindow(ui.Dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    HDC dc = GetDC(area);
+    HDC dc = BorrowDC(area, L"picture preview");
     if (!dc) return;
     RECT r{};
     GetClientRect(area, &r);

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace pn {
 namespace {
 TraceSink g_sink = nullptr;
@@ -11,6 +15,14 @@ const wchar_t kHex[] = L"0123456789ABCDEF";
 void SetTraceSink(TraceSink sink) { g_sink = sink; }
 
 void TraceLine(const std::wstring& line) {
+#if defined(_WIN32)
+    // One call per line, ended as debug-output viewers expect. A line that
+    // cannot be put together (no memory) is left out.
+    try {
+        OutputDebugStringW((L"Panelora: " + line + L"\n").c_str());
+    } catch (...) {
+    }
+#endif
     if (g_sink) g_sink(line);
 }
 

@@ -1,5 +1,7 @@
-// Diagnostic trace lines written at fixed points. By default they are
-// discarded; a test or a debugging build can install a sink.
+// Diagnostic trace lines written at fixed points. On Windows every line goes
+// to the debugger (OutputDebugStringW), prefixed "Panelora: ", where a
+// debugger or a debug-output viewer shows it in any build; a test linked with
+// the code can install a sink as well.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 #include "container/block_windows.h"
 #include "host/trace.h"
 #include "tests/container/container_fixture.h"
+#include "tests/support/object_ledger.h"
 
 #include <richedit.h>
 
@@ -67,19 +68,6 @@ bool SettleMargin(ContainerBox& box) {
 std::vector<std::wstring> g_trace;
 void RecordTrace(const std::wstring& line) { g_trace.push_back(line); }
 
-// A process at its window quota, which Wine does not enforce: while the
-// scroll host has `g_quota` windows under it, the next one is refused with the
-// error Windows gives then; destroyed windows give their place back.
-HWND g_quotaRoot = nullptr;
-int g_quota = 0;
-HWND WINAPI QuotaCreateWindow(DWORD ex, LPCWSTR cls, LPCWSTR title, DWORD style, int x, int y, int w, int h,
-                              HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    if (WindowsUnder(g_quotaRoot) >= g_quota) {
-        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
-        return nullptr;
-    }
-    return CreateWindowExW(ex, cls, title, style, x, y, w, h, parent, menu, instance, param);
-}
 
 // Blocks of `size` pixels: image blocks, or text blocks of one short line.
 std::vector<pn::BlockRecord> SmallBlocks(int count, int size, bool text) {
@@ -255,10 +243,17 @@ TEST(refused_windows_leave_one_trace_line_and_a_working_container) {
     if (!box.c) return;
     g_trace.clear();
     pn::SetTraceSink(&RecordTrace);
-    // Room for three blocks' host and text window.
-    g_quotaRoot = box.scrollHost();
-    g_quota = 6;
-    pn::CreateBlockWindowFunction = QuotaCreateWindow;
+    // A process at its window quota, which Wine does not enforce (simulated
+    // through this program's imports, which the linked-in container code
+    // calls): while the scroll host has six windows under it, room for three
+    // blocks' host and text window, the next window is refused with the
+    // error Windows gives then; destroyed windows give their place back.
+    pntest::ObjectLedger ledger(GetModuleHandleW(nullptr));
+    ok(ledger.active(), "the program's window calls could not be hooked\n");
+    HWND root = box.scrollHost();
+    ledger.refuse = [root](const pntest::ObjectRequest& r) {
+        return r.call == pntest::ObjectCall::CreateWindowExW && WindowsUnder(root) >= 6;
+    };
     box.Load(TextBlocks(80));
     // Away and back: far blocks give their windows back before near ones
     // are made, so the blocks at the top get them again.
@@ -268,7 +263,7 @@ TEST(refused_windows_leave_one_trace_line_and_a_working_container) {
     }
     SendMessageW(box.scrollHost(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
     SettleMargin(box);
-    pn::CreateBlockWindowFunction = CreateWindowExW;
+    ledger.refuse = nullptr;
     pn::SetTraceSink(nullptr);
 
     const std::wstring expected = L"CreateWindowExW failed: PN_BlockHost_v2, error=";

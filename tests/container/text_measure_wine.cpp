@@ -4,6 +4,7 @@
 #include "container/text_measure.h"
 #include "tests/container/container_fixture.h"
 #include "tests/container/png_writer.h"
+#include "tests/support/object_ledger.h"
 
 #include <richedit.h>
 
@@ -231,18 +232,12 @@ TEST(measurer_makes_its_window_once_and_takes_it_away) {
 
 namespace {
 
-int g_refusedTexts = 0;
-
 // A process that Windows refuses every rich-text window, the measurer's
-// and the blocks' own.
-HWND WINAPI RefuseRichEdit(DWORD ex, LPCWSTR cls, LPCWSTR title, DWORD style, int x, int y, int w, int h, HWND parent,
-                           HMENU menu, HINSTANCE instance, LPVOID param) {
-    if (!IS_INTRESOURCE(cls) && (lstrcmpiW(cls, L"RICHEDIT50W") == 0 || lstrcmpiW(cls, RICHEDIT_CLASSW) == 0)) {
-        ++g_refusedTexts;
-        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
-        return nullptr;
-    }
-    return CreateWindowExW(ex, cls, title, style, x, y, w, h, parent, menu, instance, param);
+// and the blocks' own (simulated through this program's imports, which the
+// linked-in container code calls).
+bool RichEditWindow(const pntest::ObjectRequest& r) {
+    return r.call == pntest::ObjectCall::CreateWindowExW && r.windowClass &&
+           (lstrcmpiW(r.windowClass, L"RICHEDIT50W") == 0 || lstrcmpiW(r.windowClass, RICHEDIT_CLASSW) == 0);
 }
 
 }  // namespace
@@ -252,15 +247,19 @@ TEST(refused_measuring_windows_lay_texts_out_without_text) {
     if (!box.c) return;
     std::vector<pn::BlockRecord> blocks;
     for (int i = 0; i < 30; ++i) blocks.push_back(pntest::TextBlock(pntest::Paragraphs(1 + i % 4)));
-    g_refusedTexts = 0;
-    pn::CreateBlockWindowFunction = RefuseRichEdit;
-    box.Load(blocks);
-    pn::MeasureAllTexts(*box.c);
-    pn::LayoutContainer(*box.c);
-    pn::CreateBlockWindowFunction = CreateWindowExW;
+    int refusedTexts = 0;
+    {
+        pntest::ObjectLedger ledger(GetModuleHandleW(nullptr));
+        ok(ledger.active(), "the program's window calls could not be hooked\n");
+        ledger.refuse = RichEditWindow;
+        box.Load(blocks);
+        pn::MeasureAllTexts(*box.c);
+        pn::LayoutContainer(*box.c);
+        refusedTexts = ledger.refused(pntest::ObjectCall::CreateWindowExW);
+    }
 
     const bool measuringWindow = box.c->Measurer && box.c->Measurer->HasWindow();
-    ok(g_refusedTexts > 0 && !measuringWindow, "%d rich-text windows refused, measuring window %d\n", g_refusedTexts,
+    ok(refusedTexts > 0 && !measuringWindow, "%d rich-text windows refused, measuring window %d\n", refusedTexts,
        measuringWindow);
     ok(box.c->MeasuredBlocks == 30, "%d of 30 blocks measured\n", box.c->MeasuredBlocks);
     const int width = box.c->ClientWidth;

@@ -23,6 +23,9 @@ for seed in $(seq 1 "$SEEDS"); do
   fi
 done
 resources_failed=()
+# The two resource runs count the USER and GDI objects themselves, through the
+# imports of the code that makes them (tests/support/object_ledger.h): Wine
+# answers GetGuiResources with 0.
 echo "== container create/load/destroy cycles"
 timeout 3600 wine bench_container_stress_wine.exe || resources_failed+=(container_stress)
 echo "== page script and block editor resources"
