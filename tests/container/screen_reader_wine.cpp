@@ -58,29 +58,7 @@ std::wstring Argument(const wchar_t* option) {
     return stop ? std::wstring(at, stop) : std::wstring(at);
 }
 
-using Report = std::map<std::string, std::string>;
-
-void WriteReport(const std::wstring& path, const Report& report) {
-    FILE* f = _wfopen(path.c_str(), L"w");
-    if (!f) return;
-    for (const auto& [key, value] : report) std::fprintf(f, "%s=%s\n", key.c_str(), value.c_str());
-    std::fclose(f);
-}
-
-Report ReadReport(const std::wstring& path) {
-    Report report;
-    FILE* f = _wfopen(path.c_str(), L"r");
-    if (!f) return report;
-    char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        const std::size_t eq = text.find('=');
-        if (eq != std::string::npos) report[text.substr(0, eq)] = text.substr(eq + 1);
-    }
-    std::fclose(f);
-    return report;
-}
+using Report = pntest::ChildReport;
 
 std::string Hex(long value) {
     char text[16];
@@ -142,7 +120,7 @@ int Reader(HWND block, const std::wstring& reportPath) {
         r["do default action"] = Hex(acc->accDoDefaultAction(self));
         acc->Release();
     }
-    WriteReport(reportPath, r);
+    pntest::WriteChildReport(reportPath, r);
     CoUninitialize();
     return 0;
 }
@@ -210,7 +188,7 @@ int ReaderHost(const std::wstring& mode, const std::wstring& reportPath) {
     const DWORD code = pntest::RunChild(command, 20000);
     pntest::Pump(200);  // the default action runs from the message loop
 
-    for (const auto& [key, value] : ReadReport(readerReport)) r[key] = value;
+    for (const auto& [key, value] : pntest::ReadChildReport(readerReport)) r[key] = value;
     DeleteFileW(readerReport.c_str());
     r["reader exit"] = Hex(static_cast<long>(code));
     std::string callbacks;
@@ -218,7 +196,7 @@ int ReaderHost(const std::wstring& mode, const std::wstring& reportPath) {
         if (call.rfind("GetVar", 0) != 0) callbacks += call + "|";
     r["host callbacks"] = callbacks;
     r["apartment after"] = Apartment();
-    WriteReport(reportPath, r);
+    pntest::WriteChildReport(reportPath, r);
     return 0;
 }
 
@@ -267,7 +245,7 @@ TEST(the_link_object_reads_from_another_process) {
                                      L" --reader-host " + k.mode + L" --host-report \"" + report + L"\"";
         const DWORD code = pntest::RunChild(command, 60000);
         if (!ok(code == 0, "%s: the host ended with %#lx", k.name, static_cast<unsigned long>(code))) continue;
-        Report got = ReadReport(report);
+        Report got = pntest::ReadChildReport(report);
         ok(got["reader exit"] == "00000000", "%s: the reader ended with %s", k.name, got["reader exit"].c_str());
         ok(got["object"] == "00000000", "%s: AccessibleObjectFromWindow gave %s (rpcss.exe %s)", k.name,
            got["object"].c_str(), RpcServiceRunning().c_str());

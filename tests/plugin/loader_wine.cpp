@@ -100,28 +100,8 @@ std::string WhereLoaded(const wchar_t* name) {
     return pntest::Show(std::wstring(path));
 }
 
-// The child's findings, one "key=value" line each, read back by the parent.
-void WriteReport(const std::map<std::string, std::string>& report) {
-    FILE* f = _wfopen(Argument(L"--report").c_str(), L"w");
-    if (!f) return;
-    for (const auto& [key, value] : report) std::fprintf(f, "%s=%s\n", key.c_str(), value.c_str());
-    std::fclose(f);
-}
-
-std::map<std::string, std::string> ReadReport(const std::wstring& path) {
-    std::map<std::string, std::string> report;
-    FILE* f = _wfopen(path.c_str(), L"r");
-    if (!f) return report;
-    char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        const std::size_t eq = text.find('=');
-        if (eq != std::string::npos) report[text.substr(0, eq)] = text.substr(eq + 1);
-    }
-    std::fclose(f);
-    return report;
-}
+// The child's findings, read back by the parent.
+void WriteReport(const pntest::ChildReport& report) { pntest::WriteChildReport(Argument(L"--report"), report); }
 
 // Windows 7 without its loader update (KB2533623) does not know the
 // LOAD_LIBRARY_SEARCH_* flags and refuses them with ERROR_INVALID_PARAMETER.
@@ -243,7 +223,7 @@ TEST(system_dlls_come_from_the_system_folder_whatever_lies_beside_the_host) {
         const DWORD code = pntest::RunChild(command, 60000, plant);
 
         if (!ok(code == 0, "%s: the child ended with %#lx", k.name, static_cast<unsigned long>(code))) continue;
-        std::map<std::string, std::string> got = ReadReport(reportPath);
+        pntest::ChildReport got = pntest::ReadChildReport(reportPath);
         for (const char* dll : {"Msftedit.dll", "gdiplus.dll", "oleacc.dll"})
             ok(got[dll] == k.where, "%s: %s from %s, expected %s", k.name, dll, got[dll].c_str(), k.where);
         ok(got["planted loaded"] == k.planted, "%s: planted DLLs loaded '%s', expected '%s'", k.name,

@@ -241,4 +241,26 @@ ClientPixels ClientOnScreen(HWND wnd) {
     return cap;
 }
 
+void WriteChildReport(const std::wstring& path, const ChildReport& report) {
+    FILE* f = _wfopen(path.c_str(), L"w");
+    if (!f) return;
+    for (const auto& [key, value] : report) std::fprintf(f, "%s=%s\n", key.c_str(), value.c_str());
+    std::fclose(f);
+}
+
+ChildReport ReadChildReport(const std::wstring& path) {
+    ChildReport report;
+    FILE* f = _wfopen(path.c_str(), L"r");
+    if (!f) return report;
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const std::size_t eq = text.find('=');
+        if (eq != std::string::npos) report[text.substr(0, eq)] = text.substr(eq + 1);
+    }
+    std::fclose(f);
+    return report;
+}
+
 }  // namespace pntest

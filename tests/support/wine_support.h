@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,13 @@ DWORD RunChild(const std::wstring& commandLine, DWORD timeoutMs, const std::wstr
 
 // This program's own file.
 std::wstring ProgramPath();
+
+// What a child process found, one "key=value" line each in a file the
+// parent names and reads back once the child has ended. Writing to a file
+// that cannot be opened writes nothing; reading one gives an empty report.
+using ChildReport = std::map<std::string, std::string>;
+void WriteChildReport(const std::wstring& path, const ChildReport& report);
+ChildReport ReadChildReport(const std::wstring& path);
 
 // A visible top-level window of this process with the given caption, or null.
 HWND FindTopLevel(const std::wstring& caption);
