@@ -122,12 +122,12 @@ case "$command" in
   docs)
     # The pictures are written by the tests that open what they show.
     build_win32 Panelora panelora_demo editors_block_editor_wine editors_image_settings_wine editors_dialog_layout_wine \
-                actions_demo_page_wine
+                editors_editor_placement_wine actions_demo_page_wine
     start_windows
     rm -rf "$BUILD/win32/bin/screenshots"
     # One at a time: a window of another test on the shared screen would be in the picture.
     PANELORA_SCREENSHOTS=1 ctest --test-dir "$BUILD/win32" --output-on-failure --timeout 600 \
-          -R '^wine/(editors_block_editor_wine|editors_image_settings_wine|editors_dialog_layout_wine|editors_dialog_layout_wine_144dpi|actions_demo_page_wine)$'
+          -R '^wine/(editors_block_editor_wine|editors_image_settings_wine|editors_dialog_layout_wine|editors_dialog_layout_wine_144dpi|editors_editor_placement_wine_1024x768_144dpi|actions_demo_page_wine)$'
     cp "$BUILD"/win32/bin/screenshots/*.png "$ROOT/docs/images/"
     echo "run: docs/images rewritten: $(cd "$BUILD/win32/bin/screenshots" && ls ./*.png | sed 's|^\./||' | tr '\n' ' ')"
     ;;
