@@ -282,7 +282,7 @@ TEST(resizing_keeps_buttons_at_the_bottom_right) {
     pn::ContainerInstance c = ContainerOf({});
     RECT save{}, cancel{}, area{}, client{}, preview{}, path{}, browse{}, pathBefore{};
     RECT narrowClient{}, narrowArea{}, narrowSave{}, narrowJustify{}, narrowBullets{}, narrowPad{}, wideBullets{},
-        widePad{};
+        widePad{}, leastClient{};
     auto resizeBy = [](int dw, int dh) {
         RECT frame{};
         GetWindowRect(Ui().Dialog, &frame);
@@ -312,8 +312,12 @@ TEST(resizing_keeps_buttons_at_the_bottom_right) {
                       narrowPad = pntest::RectInParent(Ui().PadL);
                       RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
                       CheckShownControlsReachable("narrowed to 700", Ui().Dialog, screen);
-                      // And back: every control at its place again.
-                      resizeBy(120, 0);
+                      // Never smaller than the rows fit in.
+                      resizeBy(-2000, -2000);
+                      GetClientRect(Ui().Dialog, &leastClient);
+                      CheckShownControlsReachable("made as small as it gets", Ui().Dialog, screen);
+                      // And back to the full width: every control at its place again.
+                      resizeBy(820 - leastClient.right, 0);
                       wideBullets = pntest::RectInParent(Ui().Bullets);
                       widePad = pntest::RectInParent(Ui().PadL);
                       Click(Ui().Cancel);
@@ -346,6 +350,10 @@ TEST(resizing_keeps_buttons_at_the_bottom_right) {
     ok(narrowJustify.top == 106 && narrowBullets.left == 6 && narrowBullets.top == 140 && narrowPad.top == 176 + 68,
        "Justify at %ld,%ld, bullets at %ld,%ld, left padding at %ld,%ld", narrowJustify.left, narrowJustify.top,
        narrowBullets.left, narrowBullets.top, narrowPad.left, narrowPad.top);
+    const pn::ClientSize least = pn::EditorMinimumClient(96);
+    ok(leastClient.right == least.w && leastClient.bottom == least.h,
+       "made as small as it gets: client %ldx%ld, expected %dx%d", leastClient.right, leastClient.bottom, least.w,
+       least.h);
     ok(wideBullets.left == 738 && wideBullets.top == 106 && widePad.left == 604 && widePad.top == 176,
        "widened again: bullets at %ld,%ld, left padding at %ld,%ld", wideBullets.left, wideBullets.top, widePad.left,
        widePad.top);
