@@ -32,6 +32,13 @@ function(panelora_target_defaults target)
       # C99 printf formats (%zu, %lld) in test and benchmark messages, which
       # the system's C runtime does not know.
       target_compile_definitions(${target} PUBLIC __USE_MINGW_ANSI_STDIO=1)
+      # No folder of the build machine in what is built: the debug
+      # information names the source tree and the build tree by fixed
+      # names, so one commit built in two folders gives the same bytes. The
+      # build tree may lie inside the source tree; GCC takes the map given
+      # last first.
+      target_compile_options(${target} PRIVATE -ffile-prefix-map=${PANELORA_ROOT}=panelora
+                                                -ffile-prefix-map=${CMAKE_BINARY_DIR}=panelora-build)
     endif()
   endif()
 endfunction()
