@@ -26,8 +26,11 @@ find_program(CMAKE_OBJCOPY NAMES ${PANELORA_MINGW_PREFIX}-objcopy)
 # - its three folders of C++ headers are named as the standard library's,
 #   and the sysroot keeps the build machine's own /usr/include out.
 file(GLOB PANELORA_MINGW_GCC_DIRS LIST_DIRECTORIES true /usr/lib/gcc/${PANELORA_MINGW_PREFIX}/*-win32)
-list(SORT PANELORA_MINGW_GCC_DIRS COMPARE NATURAL ORDER DESCENDING)
-list(GET PANELORA_MINGW_GCC_DIRS 0 PANELORA_MINGW_GCC_DIR)
+set(PANELORA_MINGW_GCC_DIR "")
+if(PANELORA_MINGW_GCC_DIRS)
+  list(SORT PANELORA_MINGW_GCC_DIRS COMPARE NATURAL ORDER DESCENDING)
+  list(GET PANELORA_MINGW_GCC_DIRS 0 PANELORA_MINGW_GCC_DIR)
+endif()
 if(NOT PANELORA_MINGW_GCC_DIR OR NOT EXISTS ${PANELORA_MINGW_GCC_DIR}/include/c++)
   message(FATAL_ERROR "no mingw-w64 GCC folder under /usr/lib/gcc/${PANELORA_MINGW_PREFIX} (install g++-mingw-w64-i686)")
 endif()
