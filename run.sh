@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for everything:
 #   ./run.sh demo [PAGE]  build Panelora.dll and the demo host, run the sample page (or PAGE)
-#   ./run.sh test     build everything and run every test (what CI runs)
+#   ./run.sh test     build everything (also with the second compiler) and run every test (what CI runs)
 #   ./run.sh release  build build/release/Panelora-<version>.zip for authors
 #   ./run.sh docs     rewrite the pictures in docs/images from a test run
 #   ./run.sh bench    build and run the benchmarks, printing their figures
@@ -52,8 +52,26 @@ windows_path() {
 
 build_native() {
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD/native" -DPANELORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        >"$BUILD/native-configure.log" 2>&1 || { cat "$BUILD/native-configure.log"; exit 1; }
+        -DPANELORA_WERROR=ON >"$BUILD/native-configure.log" 2>&1 || { cat "$BUILD/native-configure.log"; exit 1; }
   cmake --build "$BUILD/native" -j "$JOBS"
+}
+
+# The second compiler: the Windows tree again, built by clang and lld with
+# warnings as errors; its tests are the robustness programs.
+build_clang() {
+  cmake -S "$ROOT" -B "$BUILD/clang" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-clang-mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANELORA_WERROR=ON -DPANELORA_SECOND_COMPILER=ON \
+        >"$BUILD/clang-configure.log" 2>&1 || { cat "$BUILD/clang-configure.log"; exit 1; }
+  cmake --build "$BUILD/clang" -j "$JOBS"
+}
+
+# One ctest run over every tree that is there, so the run ends with one summary.
+write_top_testfile() {
+  local trees=() tree
+  for tree in native win32 clang; do
+    [ -f "$BUILD/$tree/CTestTestfile.cmake" ] && trees+=("\"$tree\"")
+  done
+  printf 'subdirs(%s)\n' "${trees[*]}" >"$BUILD/CTestTestfile.cmake"
 }
 
 start_windows() {
@@ -104,9 +122,9 @@ case "$command" in
   test)
     build_win32
     build_native
+    build_clang
     start_windows
-    # One ctest run over both trees, so the run ends with one summary.
-    printf 'subdirs("native" "win32")\n' >"$BUILD/CTestTestfile.cmake"
+    write_top_testfile
     ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600 "$@"
     ;;
   release)
@@ -122,18 +140,18 @@ case "$command" in
   docs)
     # The pictures are written by the tests that open what they show.
     build_win32 Panelora panelora_demo editors_block_editor_wine editors_image_settings_wine editors_dialog_layout_wine \
-                actions_demo_page_wine
+                editors_editor_placement_wine actions_demo_page_wine
     start_windows
     rm -rf "$BUILD/win32/bin/screenshots"
     # One at a time: a window of another test on the shared screen would be in the picture.
     PANELORA_SCREENSHOTS=1 ctest --test-dir "$BUILD/win32" --output-on-failure --timeout 600 \
-          -R '^wine/(editors_block_editor_wine|editors_image_settings_wine|editors_dialog_layout_wine|editors_dialog_layout_wine_144dpi|actions_demo_page_wine)$'
+          -R '^wine/(editors_block_editor_wine|editors_image_settings_wine|editors_dialog_layout_wine|editors_dialog_layout_wine_144dpi|editors_editor_placement_wine_1024x768_144dpi|actions_demo_page_wine)$'
     cp "$BUILD"/win32/bin/screenshots/*.png "$ROOT/docs/images/"
     echo "run: docs/images rewritten: $(cd "$BUILD/win32/bin/screenshots" && ls ./*.png | sed 's|^\./||' | tr '\n' ' ')"
     ;;
   ctest)
     start_windows
-    printf 'subdirs("native" "win32")\n' >"$BUILD/CTestTestfile.cmake"
+    write_top_testfile
     ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600 "$@"
     ;;
   bench)

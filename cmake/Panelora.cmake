@@ -2,6 +2,9 @@
 
 option(PANELORA_SANITIZE "Native tree: build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
 option(PANELORA_FUZZ "Native tree: build the libFuzzer targets (needs clang)" OFF)
+option(PANELORA_WERROR "Treat every compiler warning as an error" OFF)
+option(PANELORA_SECOND_COMPILER
+       "Windows tree of the second compiler (clang): every program built, only the robustness tests run" OFF)
 
 set(PANELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(PANELORA_ROOT ${PANELORA_ROOT} ABSOLUTE)
@@ -10,6 +13,9 @@ if(MSVC)
   set(PANELORA_WARNINGS /W4 /permissive- /utf-8)
 else()
   set(PANELORA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-cast-function-type)
+endif()
+if(PANELORA_WERROR)
+  list(APPEND PANELORA_WARNINGS $<IF:$<BOOL:${MSVC}>,/WX,-Werror>)
 endif()
 
 if(NOT WIN32 AND PANELORA_SANITIZE)
@@ -26,6 +32,13 @@ function(panelora_target_defaults target)
       # C99 printf formats (%zu, %lld) in test and benchmark messages, which
       # the system's C runtime does not know.
       target_compile_definitions(${target} PUBLIC __USE_MINGW_ANSI_STDIO=1)
+      # No folder of the build machine in what is built: the debug
+      # information names the source tree and the build tree by fixed
+      # names, so one commit built in two folders gives the same bytes. The
+      # build tree may lie inside the source tree; GCC takes the map given
+      # last first.
+      target_compile_options(${target} PRIVATE -ffile-prefix-map=${PANELORA_ROOT}=panelora
+                                                -ffile-prefix-map=${CMAKE_BINARY_DIR}=panelora-build)
     endif()
   endif()
 endfunction()

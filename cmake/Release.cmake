@@ -15,14 +15,18 @@ target_include_directories(Panelora PRIVATE ${CMAKE_BINARY_DIR}/generated)
 if(NOT CMAKE_OBJCOPY)
   find_program(CMAKE_OBJCOPY NAMES ${PANELORA_MINGW_PREFIX}-objcopy objcopy REQUIRED)
 endif()
+# Info-ZIP's zip, which can leave the packing account's owner and exact times
+# out of the zip (cmake -E tar cannot).
+find_program(PANELORA_ZIP NAMES zip REQUIRED)
 set(PANELORA_RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
 set(PANELORA_RELEASE_ZIP ${PANELORA_RELEASE_DIR}/Panelora-${PROJECT_VERSION}.zip)
 set(release_inputs ${PANELORA_ROOT}/README.md ${PANELORA_ROOT}/LICENSE ${PANELORA_ROOT}/CHANGELOG.md
                    ${PANELORA_ROOT}/cmake/release_pack.cmake)
 add_custom_command(
   OUTPUT ${PANELORA_RELEASE_ZIP} ${PANELORA_RELEASE_DIR}/Panelora.dll ${PANELORA_RELEASE_DIR}/Panelora.dll.debug
-  COMMAND ${CMAKE_COMMAND} -DOBJCOPY=${CMAKE_OBJCOPY} -DDLL=$<TARGET_FILE:Panelora> -DOUT=${PANELORA_RELEASE_DIR}
-          -DVERSION=${PROJECT_VERSION} -DROOT=${PANELORA_ROOT} -P ${PANELORA_ROOT}/cmake/release_pack.cmake
+  COMMAND ${CMAKE_COMMAND} -DOBJCOPY=${CMAKE_OBJCOPY} -DZIP=${PANELORA_ZIP} -DDLL=$<TARGET_FILE:Panelora>
+          -DOUT=${PANELORA_RELEASE_DIR} -DVERSION=${PROJECT_VERSION} -DROOT=${PANELORA_ROOT}
+          -P ${PANELORA_ROOT}/cmake/release_pack.cmake
   DEPENDS Panelora ${release_inputs}
   COMMENT "Packing Panelora-${PROJECT_VERSION}.zip"
   VERBATIM)

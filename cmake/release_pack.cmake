@@ -3,10 +3,16 @@
 #   OUT/Panelora.dll.debug      the debug information, for debuggers
 #   OUT/Panelora-VERSION.zip    the folder Panelora-VERSION: Panelora.dll,
 #                               README.md (the author's part of the project
-#                               README), LICENSE and CHANGELOG.md
-#   cmake -DOBJCOPY=... -DDLL=... -DOUT=... -DVERSION=... -DROOT=... -P release_pack.cmake
+#                               README), LICENSE, CHANGELOG.md and
+#                               SHA256SUMS.txt (the SHA-256 of each of them)
+# The same Panelora.dll and sources give the same bytes, wherever and
+# whenever they are packed: the DLL keeps the tested build's time stamp (0)
+# and its checksum and debug link follow from the contents; the zip holds its
+# files in name order, with the date of the version's changelog entry, and
+# without the owner or the permissions of the packing account's files.
+#   cmake -DOBJCOPY=... -DZIP=... -DDLL=... -DOUT=... -DVERSION=... -DROOT=... -P release_pack.cmake
 cmake_minimum_required(VERSION 3.20)
-foreach(var OBJCOPY DLL OUT VERSION ROOT)
+foreach(var OBJCOPY ZIP DLL OUT VERSION ROOT)
   if(NOT ${var})
     message(FATAL_ERROR "release_pack.cmake: ${var} is not set")
   endif()
@@ -18,19 +24,28 @@ list(GET headings 0 top)
 if(NOT top MATCHES "^## ${VERSION}( |$)")
   message(FATAL_ERROR "CHANGELOG.md starts with '${top}': add an entry '## ${VERSION} ...' for the project version")
 endif()
+# The zip's files carry the entry's date ("## 3.1.0 - 2026-12-18"), or the
+# first day a zip can tell when the entry has none.
+set(release_date "1980-01-01")
+if(top MATCHES "^## ${VERSION} - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])")
+  set(release_date "${CMAKE_MATCH_1}")
+endif()
 
 set(name Panelora-${VERSION})
 set(stage ${OUT}/stage)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/${name})
 
-execute_process(COMMAND ${OBJCOPY} --only-keep-debug ${DLL} ${OUT}/Panelora.dll.debug RESULT_VARIABLE rc)
+# objcopy writes the time it runs into each image it writes, unless
+# SOURCE_DATE_EPOCH names one: 0, the time stamp the tested build has.
+set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${OBJCOPY})
+execute_process(COMMAND ${objcopy} --only-keep-debug ${DLL} ${OUT}/Panelora.dll.debug RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objcopy --only-keep-debug failed on ${DLL}")
 endif()
 # The link names the debug file and its checksum; a debugger finds it next
 # to the DLL.
-execute_process(COMMAND ${OBJCOPY} --strip-debug --strip-unneeded --add-gnu-debuglink=Panelora.dll.debug ${DLL}
+execute_process(COMMAND ${objcopy} --strip-debug --strip-unneeded --add-gnu-debuglink=Panelora.dll.debug ${DLL}
                         ${OUT}/Panelora.dll
                 WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -79,8 +94,31 @@ string(REGEX REPLACE "\n!\\[[^\n]*" "" readme "${readme}")
 string(REGEX REPLACE "\n\n\n+" "\n\n" readme "${readme}")
 file(WRITE ${stage}/${name}/README.md "${readme}")
 
+# The SHA-256 of each file, in the form sha256sum reads back
+# ("sha256sum -c SHA256SUMS.txt" in the unpacked folder).
+set(packed CHANGELOG.md LICENSE Panelora.dll README.md)
+set(sums "")
+foreach(file IN LISTS packed)
+  file(SHA256 ${stage}/${name}/${file} sum)
+  string(APPEND sums "${sum}  ${file}\n")
+endforeach()
+file(WRITE ${stage}/${name}/SHA256SUMS.txt "${sums}")
+list(APPEND packed SHA256SUMS.txt)
+
+# Every file readable by all and of the release's date; zip's -X leaves out
+# the owner and the exact times, -D the folder's own entry, and the files
+# go in in name order. The time a zip stores is the local one: UTC here.
+set(entries "")
+foreach(file IN LISTS packed)
+  file(CHMOD ${stage}/${name}/${file} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  list(APPEND entries ${name}/${file})
+endforeach()
+execute_process(COMMAND touch -d "${release_date} 00:00:00 UTC" ${entries} WORKING_DIRECTORY ${stage} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "could not set the times of the release's files")
+endif()
 file(REMOVE ${OUT}/${name}.zip)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/${name}.zip --format=zip ${name}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -X -D -q -9 ${OUT}/${name}.zip ${entries}
                 WORKING_DIRECTORY ${stage} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "could not write ${OUT}/${name}.zip")

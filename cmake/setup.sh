@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing Panelora needs on Debian 12 (and the
 # Debian family): CMake, a native C++ compiler, clang with its sanitizer and
-# fuzzer runtimes, mingw-w64 for 32-bit Windows (with its binutils: windres,
-# objdump and objcopy, which the release uses), 32-bit Wine and Xvfb.
+# fuzzer runtimes and lld (clang also builds the Windows tree a second time),
+# mingw-w64 for 32-bit Windows (with its binutils: windres, objdump and
+# objcopy, which the release uses), zip for the release, 32-bit Wine and Xvfb.
 # Does nothing when everything is there; says what is missing where it cannot
 # install it.
 set -euo pipefail
@@ -16,8 +17,10 @@ have clang++ || need+=(clang)
 if ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   need+=(libclang-rt-dev)
 fi
+have ld.lld || need+=(lld)
 have i686-w64-mingw32-g++ || need+=(g++-mingw-w64-i686)
 have i686-w64-mingw32-windres || need+=(binutils-mingw-w64-i686)
+have zip || need+=(zip)
 have Xvfb || need+=(xvfb)
 have xdpyinfo || need+=(x11-utils)
 wine32_missing=0

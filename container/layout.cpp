@@ -413,6 +413,14 @@ void LayoutVertical(ContainerInstance& c, int w, int h) {
         StartMeasuring(c);
 
     if (WantsVerticalBar(c)) {
+        // Under the bar the position is left where it was when the view
+        // grows, but not beyond the content's end: content that shrank below
+        // it (image blocks follow the view's height) would leave an empty
+        // view. The layout has measured the texts through the view, so an end
+        // above the position is where the texts end.
+        if (!c.AutoScrolling && c.ScrollY > c.ContentHeight &&
+            StoreScrollPosition(c, ScrollAxis::Vertical, ClampScroll(c.ScrollY, ScrollLimit(c.ContentHeight, v))))
+            c.LayoutPending = true;
         SetVerticalBar(c, v);
     } else {
         if (!c.AutoScrolling) {

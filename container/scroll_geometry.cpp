@@ -69,7 +69,10 @@ HorizontalBox HorizontalBlockBox(const BlockRecord& b, int availableHeight, int 
 }
 
 std::int32_t ScrollLimit(std::int32_t content, std::int32_t client) {
-    const std::int64_t limit = static_cast<std::int64_t>(content) - client;
+    // A view of no height (a container's bar thicker than the container)
+    // shows none of the content; it scrolls as far as the content is long
+    // and no further.
+    const std::int64_t limit = static_cast<std::int64_t>(content) - std::max<std::int32_t>(client, 0);
     if (limit <= 0) return 0;
     return static_cast<std::int32_t>(std::min<std::int64_t>(limit, INT32_MAX));
 }

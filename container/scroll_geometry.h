@@ -51,7 +51,8 @@ enum class ScrollAxis { Vertical, Horizontal };
 // The step of the scroll actions' line keywords ("up", "lineright", ...).
 constexpr std::int32_t kLineStep = 40;
 
-// max(0, content - client), without overflow for any pair of 32-bit values.
+// max(0, content - max(client, 0)), without overflow for any pair of 32-bit
+// values.
 std::int32_t ScrollLimit(std::int32_t content, std::int32_t client);
 // A wanted position, negative raised to 0 first, then lowered to the limit.
 std::int32_t ClampScroll(std::int64_t position, std::int32_t limit);

@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace pn {
 
 namespace {
@@ -83,6 +85,10 @@ INT_PTR BlockEditor::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
         if (wp != SIZE_MINIMIZED) LayoutEditorControls(ui_, LOWORD(lp), HIWORD(lp));
         handled = true;
         return 0;
+    case WM_GETMINMAXINFO:
+        LimitTrackSize(*reinterpret_cast<MINMAXINFO*>(lp));
+        handled = true;
+        return 0;
     case WM_HSCROLL:
         if (!s_.Quiet) handled = HandleSettingsSlider(*this, reinterpret_cast<HWND>(lp));
         return 0;
@@ -93,6 +99,20 @@ INT_PTR BlockEditor::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
         return 0;
     }
     return 0;
+}
+
+// The author cannot make the editor smaller than its rows can be laid out
+// in, unless the work area itself is smaller: then it may be as large as the
+// work area, which is the size it opens at.
+void BlockEditor::LimitTrackSize(MINMAXINFO& limits) const {
+    if (!window()) return;
+    const ClientSize least = EditorMinimumClient(ScreenDpi());
+    RECT rc{0, 0, least.w, least.h};
+    AdjustWindowRectEx(&rc, static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_EXSTYLE)));
+    const RECT work = WorkAreaOf(window());
+    limits.ptMinTrackSize.x = std::min<LONG>(rc.right - rc.left, work.right - work.left);
+    limits.ptMinTrackSize.y = std::min<LONG>(rc.bottom - rc.top, work.bottom - work.top);
 }
 
 void BlockEditor::ShowCurrentBlock() {

@@ -62,6 +62,7 @@ protected:
 private:
     BlockRecord& Current() { return s_.Work.Blocks[static_cast<std::size_t>(s_.Work.Current)]; }
     void ShowCurrentBlock();
+    void LimitTrackSize(MINMAXINFO& limits) const;
     bool OnKindChanged();
     bool OnPrev();
     bool OnNext();

@@ -5,6 +5,7 @@
 
 #include "editors/dialog_support.h"
 #include "editors/editor_control_ids.h"
+#include "editors/editor_layout.h"
 #include "editors/editor_values.h"
 
 #include <windows.h>
@@ -42,21 +43,20 @@ struct EditorControls {
 
     WNDPROC EditAreaPrevProc = nullptr;  // put back before the dialog goes
     HFONT Font = nullptr;                // the message font the controls use
+    EditorLayout Placed;                 // where the controls were put last
 
     // The control with command identifier `id`; null when it was not built.
     HWND Item(int id) const;
 };
-
-// Pixels at 96 dpi scaled to the screen's density.
-inline int EditorScale(int pixels) { return ScaleToScreen(pixels); }
 
 // Builds every control of `ui.Dialog` at its place (client size w x h).
 // False, with one trace line, when Windows refused one (a process at its
 // window quota): the editor then closes at once. Without the RichEdit class
 // the editor runs without its editing area, and that is no refusal.
 bool CreateEditorControls(EditorControls& ui, int w, int h);
-// Moves what follows the client size.
-void LayoutEditorControls(const EditorControls& ui, int w, int h);
+// Moves what follows the client size: on a client narrower than the
+// editor's full width, every row is laid out again.
+void LayoutEditorControls(EditorControls& ui, int w, int h);
 
 void ShowKindControls(const EditorControls& ui, int isImage);
 

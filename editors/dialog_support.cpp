@@ -228,13 +228,9 @@ INT_PTR ModalDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     return handled ? TRUE : FALSE;
 }
 
-namespace {
-
-// The part of the owner's monitor that windows may cover: the monitor less
-// its taskbar and docked bars. Without an owner, the primary monitor.
-RECT OwnerWorkArea(HWND owner) {
-    HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
-                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+RECT WorkAreaOf(HWND wnd) {
+    HMONITOR monitor = wnd ? MonitorFromWindow(wnd, MONITOR_DEFAULTTOPRIMARY)
+                           : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info{};
     info.cbSize = sizeof info;
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -250,13 +246,11 @@ RECT OwnerWorkArea(HWND owner) {
     return work;
 }
 
-}  // namespace
-
 void ModalDialog::PlaceWindow() {
     RECT rc{0, 0, ScaleToScreen(frame_.clientWidth), ScaleToScreen(frame_.clientHeight)};
     AdjustWindowRectEx(&rc, static_cast<DWORD>(GetWindowLongPtrW(wnd_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(wnd_, GWL_EXSTYLE)));
-    const RECT work = OwnerWorkArea(GetWindow(wnd_, GW_OWNER));
+    const RECT work = WorkAreaOf(GetWindow(wnd_, GW_OWNER));
     const int workW = work.right - work.left, workH = work.bottom - work.top;
     // Centred in the work area of the owner's monitor, so that no row ends up
     // under the taskbar or off the screen. A window larger than the work area

@@ -28,6 +28,10 @@ HFONT CreateDialogFont();
 // window, else the foreground window.
 HWND DesignTimeOwner();
 
+// The part of the monitor of `wnd` that windows may cover: the monitor less
+// its taskbar and docked bars. Without a window, the primary monitor's.
+RECT WorkAreaOf(HWND wnd);
+
 // Design-time dialogs and the block editor never nest: a second one asked
 // for while one is open (the host re-entering through a message of the first
 // one's loop) is not shown.

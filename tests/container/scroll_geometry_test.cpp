@@ -112,6 +112,10 @@ TEST(scroll_limit_and_page_step) {
     // A content height the layout left negative must not overflow.
     ok(pn::ScrollLimit(INT_MAX, INT_MIN) == INT_MAX && pn::ScrollLimit(INT_MIN, INT_MAX) == 0,
        "extreme limits %d %d", pn::ScrollLimit(INT_MAX, INT_MIN), pn::ScrollLimit(INT_MIN, INT_MAX));
+    // A view of no height (a bar thicker than the container) shows nothing: it
+    // scrolls as far as the content is long, and no further.
+    ok(pn::ScrollLimit(0, -10) == 0 && pn::ScrollLimit(100, -10) == 100, "limits without a view %d %d",
+       pn::ScrollLimit(0, -10), pn::ScrollLimit(100, -10));
     struct Case {
         int client, page;
     } pages[] = {{30, 30}, {40, 40}, {79, 79}, {80, 40}, {300, 260}, {0, 0}, {-10, -10}};

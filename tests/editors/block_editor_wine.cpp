@@ -3,6 +3,7 @@
 // keys. The formatting toolbar and the image settings have their own files.
 #include "editors/format_toolbar.h"
 #include "tests/editors/client_png.h"
+#include "tests/editors/control_reach.h"
 #include "tests/editors/editor_driver.h"
 
 #include <richedit.h>
@@ -280,12 +281,18 @@ TEST(saved_content_reopens_with_the_same_blocks_and_formatting) {
 TEST(resizing_keeps_buttons_at_the_bottom_right) {
     pn::ContainerInstance c = ContainerOf({});
     RECT save{}, cancel{}, area{}, client{}, preview{}, path{}, browse{}, pathBefore{};
+    RECT narrowClient{}, narrowArea{}, narrowSave{}, narrowJustify{}, narrowBullets{}, narrowPad{}, wideBullets{},
+        widePad{}, leastClient{};
+    auto resizeBy = [](int dw, int dh) {
+        RECT frame{};
+        GetWindowRect(Ui().Dialog, &frame);
+        SetWindowPos(Ui().Dialog, nullptr, 0, 0, frame.right - frame.left + dw, frame.bottom - frame.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    };
     RunEditor(c, {Do([&] {
+                      // Wider than the editor's table: only what follows the size moves.
                       pathBefore = pntest::RectInParent(Ui().PngPath);
-                      RECT frame{};
-                      GetWindowRect(Ui().Dialog, &frame);
-                      SetWindowPos(Ui().Dialog, nullptr, 0, 0, frame.right - frame.left - 100,
-                                   frame.bottom - frame.top - 120, SWP_NOMOVE | SWP_NOZORDER);
+                      resizeBy(100, -120);
                       GetClientRect(Ui().Dialog, &client);
                       save = pntest::RectInParent(Ui().Save);
                       cancel = pntest::RectInParent(Ui().Cancel);
@@ -293,6 +300,26 @@ TEST(resizing_keeps_buttons_at_the_bottom_right) {
                       preview = pntest::RectInParent(Ui().Preview);
                       path = pntest::RectInParent(Ui().PngPath);
                       browse = pntest::RectInParent(Ui().PngBrowse);
+                  }),
+                  Do([&] {
+                      // Narrower than the table: the rows are laid out again.
+                      resizeBy(-220, 0);
+                      GetClientRect(Ui().Dialog, &narrowClient);
+                      narrowArea = pntest::RectInParent(Ui().EditArea);
+                      narrowSave = pntest::RectInParent(Ui().Save);
+                      narrowJustify = pntest::RectInParent(Ui().AlignJustify);
+                      narrowBullets = pntest::RectInParent(Ui().Bullets);
+                      narrowPad = pntest::RectInParent(Ui().PadL);
+                      RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+                      CheckShownControlsReachable("narrowed to 700", Ui().Dialog, screen);
+                      // Never smaller than the rows fit in.
+                      resizeBy(-2000, -2000);
+                      GetClientRect(Ui().Dialog, &leastClient);
+                      CheckShownControlsReachable("made as small as it gets", Ui().Dialog, screen);
+                      // And back to the full width: every control at its place again.
+                      resizeBy(820 - leastClient.right, 0);
+                      wideBullets = pntest::RectInParent(Ui().Bullets);
+                      widePad = pntest::RectInParent(Ui().PadL);
                       Click(Ui().Cancel);
                   })});
     const int w = client.right, h = client.bottom;
@@ -311,6 +338,25 @@ TEST(resizing_keeps_buttons_at_the_bottom_right) {
        "picture row: path at first %ld+%ld, after resize %ld+%ld (expected 72+%d), Browse at %ld (expected %d)",
        pathBefore.left, pathBefore.right - pathBefore.left, path.left, path.right - path.left, w - 216, browse.left,
        w - 144);
+
+    // At 700 pixels bullets and numbering, and the padding, go to lines of
+    // their own: the editing area starts two rows lower and still ends above
+    // the buttons.
+    const int nw = narrowClient.right, nh = narrowClient.bottom;
+    ok(nw == 700 && narrowSave.left == nw - 194 && narrowArea.top == 274 + 68 && narrowArea.bottom == nh - 50 &&
+           narrowArea.right == nw - 6,
+       "client %dx%d: editing area %ld,%ld-%ld,%ld, OK at %ld", nw, nh, narrowArea.left, narrowArea.top,
+       narrowArea.right, narrowArea.bottom, narrowSave.left);
+    ok(narrowJustify.top == 106 && narrowBullets.left == 6 && narrowBullets.top == 140 && narrowPad.top == 176 + 68,
+       "Justify at %ld,%ld, bullets at %ld,%ld, left padding at %ld,%ld", narrowJustify.left, narrowJustify.top,
+       narrowBullets.left, narrowBullets.top, narrowPad.left, narrowPad.top);
+    const pn::ClientSize least = pn::EditorMinimumClient(96);
+    ok(leastClient.right == least.w && leastClient.bottom == least.h,
+       "made as small as it gets: client %ldx%ld, expected %dx%d", leastClient.right, leastClient.bottom, least.w,
+       least.h);
+    ok(wideBullets.left == 738 && wideBullets.top == 106 && widePad.left == 604 && widePad.top == 176,
+       "widened again: bullets at %ld,%ld, left padding at %ld,%ld", wideBullets.left, wideBullets.top, widePad.left,
+       widePad.top);
 }
 
 TEST(keyboard_moves_through_controls_and_never_closes_the_editor) {

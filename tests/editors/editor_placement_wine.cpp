@@ -1,14 +1,19 @@
 // The block editor and the design-time dialogs on screens too small for the
 // editor: each opens centred in the work area of its owner's monitor, never
 // larger than that work area, with every control inside both the work area
-// and its client area, and "OK - Save" and "Cancel" can be clicked where
-// they are drawn. Runs on the test display, and again on Xvfb screens of
-// 1366 x 768 and 1920 x 1080 at 96 and 144 dpi (cmake/wine-test.sh
-// --screen=WxH [--dpi=N], which sets PANELORA_TEST_SCREEN and PANELORA_TEST_DPI).
+// and its client area, every control that the text block and the image
+// block show reachable (visible, not covered by another, not clipped), and
+// "OK - Save" and "Cancel" can be clicked where they are drawn. Runs on the
+// test display, and again on Xvfb screens of 1024 x 768, 1366 x 768 and
+// 1920 x 1080 at 96 and 144 dpi (cmake/wine-test.sh --screen=WxH [--dpi=N],
+// which sets PANELORA_TEST_SCREEN and PANELORA_TEST_DPI). At 1024 x 768 and
+// 144 dpi the editor is narrower than its rows and lays them out again.
 #include "container/container_instance.h"
 #include "editors/block_editor.h"
 #include "editors/block_editor_controls.h"
 #include "editors/rect_prompt.h"
+#include "tests/editors/client_png.h"
+#include "tests/editors/control_reach.h"
 #include "tests/editors/editor_driver.h"
 #include "tests/support/check.h"
 #include "tests/support/wine_support.h"
@@ -27,16 +32,9 @@ const bool g_dpiAware = SetProcessDPIAware() != FALSE;
 using pntest::Dpi;
 using pntest::Scaled;
 
-std::string Show(const RECT& r) {
-    char text[80];
-    std::snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
-    return text;
-}
-
-bool Inside(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
+using edtest::DescribeControl;
+using edtest::RectInside;
+using edtest::ShowRect;
 
 // Without a window manager Wine's work area is the whole screen, so a taskbar
 // along the bottom edge is simulated by setting the work area. (Under Wine
@@ -47,7 +45,7 @@ RECT SimulateTaskbar() {
     SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
     RECT now{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &now, 0);
-    ok(EqualRect(&now, &work), "work area %s after setting %s", Show(now).c_str(), Show(work).c_str());
+    ok(EqualRect(&now, &work), "work area %s after setting %s", ShowRect(now).c_str(), ShowRect(work).c_str());
     return now;
 }
 
@@ -60,17 +58,6 @@ HWND OwnerWindow() {
     return owner;
 }
 
-std::string Describe(HWND control) {
-    wchar_t cls[64] = {}, text[64] = {};
-    GetClassNameW(control, cls, 64);
-    GetWindowTextW(control, text, 64);
-    std::string out;
-    for (const wchar_t* p = cls; *p; ++p) out += static_cast<char>(*p < 128 ? *p : '?');
-    out += " '";
-    for (const wchar_t* p = text; *p; ++p) out += static_cast<char>(*p < 128 ? *p : '?');
-    return out + "' id " + std::to_string(GetDlgCtrlID(control));
-}
-
 // The window's size, where it is, and every control of it (shown or hidden)
 // inside the work area and the client area.
 void CheckPlacement(const char* name, HWND dlg, const RECT& work, int client96W, int client96H) {
@@ -81,12 +68,12 @@ void CheckPlacement(const char* name, HWND dlg, const RECT& work, int client96W,
     const int wantW = std::min<int>(full.right - full.left, workW), wantH = std::min<int>(full.bottom - full.top, workH);
     RECT wr{};
     GetWindowRect(dlg, &wr);
-    ok(wr.right - wr.left == wantW && wr.bottom - wr.top == wantH && Inside(wr, work),
-       "%s: window %s, expected %dx%d inside the work area %s at %d dpi", name, Show(wr).c_str(), wantW, wantH,
-       Show(work).c_str(), Dpi());
+    ok(wr.right - wr.left == wantW && wr.bottom - wr.top == wantH && RectInside(wr, work),
+       "%s: window %s, expected %dx%d inside the work area %s at %d dpi", name, ShowRect(wr).c_str(), wantW, wantH,
+       ShowRect(work).c_str(), Dpi());
     const int dx = (wr.left + wr.right) - (work.left + work.right), dy = (wr.top + wr.bottom) - (work.top + work.bottom);
     ok(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1, "%s: window %s not centred in the work area %s", name,
-       Show(wr).c_str(), Show(work).c_str());
+       ShowRect(wr).c_str(), ShowRect(work).c_str());
 
     RECT client{};
     GetClientRect(dlg, &client);
@@ -95,10 +82,29 @@ void CheckPlacement(const char* name, HWND dlg, const RECT& work, int client96W,
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT), ++controls) {
         RECT r{};
         GetWindowRect(c, &r);
-        ok(Inside(r, client) && Inside(r, work), "%s: %s at %s, client area %s, work area %s", name,
-           Describe(c).c_str(), Show(r).c_str(), Show(client).c_str(), Show(work).c_str());
+        ok(RectInside(r, client) && RectInside(r, work), "%s: %s at %s, client area %s, work area %s", name,
+           DescribeControl(c).c_str(), ShowRect(r).c_str(), ShowRect(client).c_str(), ShowRect(work).c_str());
     }
     ok(controls >= 3, "%s: only %d controls", name, controls);
+}
+
+// Every control a kind of block shows can be reached, and its editing area
+// (or preview) keeps room for a few lines of text.
+void CheckKindReachable(const char* name, const char* kind, const pn::EditorControls& ui, HWND area, const RECT& work) {
+    const std::string where = std::string(name) + ", " + kind;
+    const int shown = edtest::CheckShownControlsReachable(where.c_str(), ui.Dialog, work);
+    RECT r{};
+    GetWindowRect(area, &r);
+    ok(shown >= 40 && r.bottom - r.top >= Scaled(48), "%s: %d controls shown, %s %s, at least %d high", where.c_str(),
+       shown, DescribeControl(area).c_str(), ShowRect(r).c_str(), Scaled(48));
+    // ./run.sh docs keeps the text block's picture of the 1024 x 768 screen
+    // at 144 dpi, where the editor lays its rows out again.
+    const char* screen = std::getenv("PANELORA_TEST_SCREEN");
+    if (screen && area == ui.EditArea) {
+        const std::string file = std::string("block_editor_text_") + screen + "_" + std::to_string(Dpi()) + "dpi";
+        ok(pntest::SaveScreenshot(ui.Dialog, std::wstring(file.begin(), file.end())), "%s: no screenshot %s",
+           where.c_str(), file.c_str());
+    }
 }
 
 // Clicks a button where it is drawn: the window at its centre must be the
@@ -108,8 +114,8 @@ bool ClickWhereDrawn(const char* name, HWND button) {
     GetWindowRect(button, &r);
     const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     HWND hit = WindowFromPoint(centre);
-    ok(hit == button, "%s: at the centre %ld,%ld of %s lies %s", name, centre.x, centre.y, Describe(button).c_str(),
-       hit ? Describe(hit).c_str() : "nothing");
+    ok(hit == button, "%s: at the centre %ld,%ld of %s lies %s", name, centre.x, centre.y,
+       DescribeControl(button).c_str(), hit ? DescribeControl(hit).c_str() : "nothing");
     if (hit != button) return false;
     POINT local = centre;
     ScreenToClient(button, &local);
@@ -150,11 +156,13 @@ TEST(block_editor_fits_the_work_area_and_its_buttons_can_be_clicked) {
                     switch (step++) {
                     case 0:  // the text block's controls
                         CheckPlacement(c.name, ui.Dialog, work, 820, 766);
+                        CheckKindReachable(c.name, "text block", ui, ui.EditArea, work);
                         SendMessageW(ui.KindImage, BM_CLICK, 0, 0);
                         return true;
                     case 1:  // the image block's controls
                         ok(IsWindowVisible(ui.Preview), "%s: the image controls are not shown", c.name);
                         CheckPlacement(c.name, ui.Dialog, work, 820, 766);
+                        CheckKindReachable(c.name, "image block", ui, ui.Preview, work);
                         clicked = ClickWhereDrawn(c.name, c.save ? ui.Save : ui.Cancel);
                         return true;
                     default:  // the click closes the editor; until then the driver waits
@@ -180,6 +188,7 @@ TEST(parameter_dialog_fits_the_work_area_and_ok_can_be_clicked) {
                 HWND dlg = pntest::FindTopLevel(L"Panelora");
                 if (!dlg || clicked) return true;  // until the click closes it
                 CheckPlacement("rectangle prompt", dlg, work, 300, 108);
+                edtest::CheckShownControlsReachable("rectangle prompt", dlg, work);
                 clicked = ClickWhereDrawn("rectangle prompt", GetDlgItem(dlg, IDOK));
                 return true;
             },

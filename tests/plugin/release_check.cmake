@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.20)
 # Unpacks the release zip and checks what an author gets: exactly the files
-# of the package, a Panelora.dll without debug information and well under
-# 1 MB whose import and export tables are those of the tested build, a
-# version resource that carries the project version, and a plug-in that the
-# stand-in host loads and runs the sample page with.
+# of the package, a SHA-256 list that holds each of the others, a
+# Panelora.dll without debug information and well under 1 MB whose import and
+# export tables are those of the tested build, a version resource that
+# carries the project version, and a plug-in that the stand-in host loads and
+# runs the sample page with.
 #   cmake -DZIP=... -DTESTED_DLL=... -DVERSION=... -DOBJDUMP=... -DWINDRES=... -DLICENSE=...
 #         [-DWINE_TEST=... -DDEMO=... -DPAGE=...] -DWORK=... -P release_check.cmake
 foreach(var ZIP TESTED_DLL VERSION OBJDUMP WINDRES LICENSE WORK)
@@ -29,9 +30,23 @@ set(folder ${WORK}/unpacked/Panelora-${VERSION})
 file(GLOB_RECURSE files RELATIVE ${WORK}/unpacked ${WORK}/unpacked/*)
 list(SORT files)
 set(expected Panelora-${VERSION}/CHANGELOG.md Panelora-${VERSION}/LICENSE Panelora-${VERSION}/Panelora.dll
-             Panelora-${VERSION}/README.md)
+             Panelora-${VERSION}/README.md Panelora-${VERSION}/SHA256SUMS.txt)
 if(NOT files STREQUAL expected)
   fail("the zip holds [${files}], expected [${expected}]")
+endif()
+
+# SHA256SUMS.txt: one line per other file, in the form sha256sum checks.
+set(sums_file ${folder}/SHA256SUMS.txt)
+if(EXISTS ${sums_file})
+  file(READ ${sums_file} sums)
+  set(want "")
+  foreach(file CHANGELOG.md LICENSE Panelora.dll README.md)
+    file(SHA256 ${folder}/${file} sum)
+    string(APPEND want "${sum}  ${file}\n")
+  endforeach()
+  if(NOT sums STREQUAL want)
+    fail("SHA256SUMS.txt reads\n${sums}expected\n${want}")
+  endif()
 endif()
 if(NOT EXISTS ${folder}/Panelora.dll)
   message(FATAL_ERROR "no Panelora.dll in ${ZIP}")

@@ -1,10 +1,13 @@
 // A seeded random exerciser: thousands of actions with random and hostile
 // parameters, interleaved with user input, host-side window destruction,
 // automatic-scroll ticks and host messages, with the plug-in's invariants
-// checked after every step. Reproducible from its seed:
+// checked after every step. Reproducible from its seed, with either compiler
+// (each random number is drawn in a statement of its own: the order in which
+// a call's arguments are evaluated is the compiler's to choose):
 //   robustness_exerciser_wine.exe [--seed N] [--steps N] [--seconds N]
 // Without --seed it runs seeds 1 to 16, each in a child process.
-// PN_TRACE_EXERCISER=1 in the environment prints every action and its result.
+// PN_TRACE_EXERCISER=1 in the environment prints every step, and after each
+// the position, content and client sizes of every container with windows.
 #include "actions/dispatcher.h"
 #include "container/registry.h"
 #include "container/window_names.h"
@@ -51,6 +54,7 @@ public:
         const DWORD start = GetTickCount();
         for (step_ = 0; step_ < steps && GetTickCount() - start < seconds * 1000; ++step_) {
             Step();
+            if (Tracing()) TraceContainers();
             if (!CheckInvariants()) break;
             int live = 0;
             for (const pn::ContainerInstance* c : pn::RegistrySlots()) live += c != nullptr;
@@ -204,15 +208,22 @@ private:
         const std::vector<HWND> blocks = PluginWindows(pn::kBlockHostClass);
         if (hosts.empty()) return;
         HWND target = hosts[static_cast<std::size_t>(Below(static_cast<int>(hosts.size())))];
-        switch (Below(5)) {
+        const int what = Below(5);
+        if (Tracing()) std::printf("%d input %d to scroll host %p\n", step_, what, static_cast<void*>(target));
+        switch (what) {
         case 0: SendMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(0, (Below(7) - 3) * 60), 0); break;
         case 1: {
             static const WPARAM keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_LEFT, VK_RIGHT};
             SendMessageW(target, WM_KEYDOWN, keys[Below(8)], 0);
             break;
         }
-        case 2: SendMessageW(target, WM_VSCROLL, MAKEWPARAM(Below(9), Below(70000) & 0xFFFF), 0); break;
-        case 3: SendMessageW(target, WM_HSCROLL, MAKEWPARAM(Below(9), Below(3000)), 0); break;
+        case 2:
+        case 3: {
+            const int code = Below(9);
+            const int position = what == 2 ? Below(70000) & 0xFFFF : Below(3000);
+            SendMessageW(target, what == 2 ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, position), 0);
+            break;
+        }
         default:
             if (!blocks.empty()) {
                 HWND b = blocks[static_cast<std::size_t>(Below(static_cast<int>(blocks.size())))];
@@ -245,7 +256,10 @@ private:
             }
         } else if (kind < 97) {
             HWND r = host_.Object(kRects[Below(4)]);
-            if (r) MoveWindow(r, 10 + Below(50), 10, 40 + Below(300), 40 + Below(400), TRUE);
+            if (r) {
+                const int x = 10 + Below(50), w = 40 + Below(300), h = 40 + Below(400);
+                MoveWindow(r, x, 10, w, h, TRUE);
+            }
         } else {
             HWND r = host_.Object(kRects[Below(4)]);
             if (r) SendMessageW(r, pn::ContainerCommandMessage, static_cast<WPARAM>(Below(6)), 0);
@@ -255,6 +269,13 @@ private:
     bool Fail(const char* what, const std::string& detail = {}) {
         ok(false, "seed %u step %d: %s %s", seed_, step_, what, detail.c_str());
         return false;
+    }
+
+    static void TraceContainers() {
+        for (const pn::ContainerInstance* c : pn::RegistrySlots())
+            if (c && c->ScrollHostWnd)
+                std::printf("    %s at %d,%d%s: %s\n", pntest::Show(c->RectName).c_str(), c->ScrollX, c->ScrollY,
+                            c->AutoScrolling ? ", scrolling" : "", Describe(*c).c_str());
     }
 
     static std::string Describe(const pn::ContainerInstance& c) {

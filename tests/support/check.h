@@ -16,7 +16,10 @@ struct Registrar {
 
 // Records one check; prints file, line, the current test and the formatted
 // message when it fails. Returns the condition.
-#if defined(__MINGW32__)
+// (GCC for mingw-w64 checks against the C runtime's own formats unless told
+// that the C99 ones are used; clang knows no such archetype and checks the
+// C99 formats anyway.)
+#if defined(__MINGW32__) && !defined(__clang__)
 __attribute__((format(gnu_printf, 4, 5)))
 #elif defined(__GNUC__)
 __attribute__((format(printf, 4, 5)))
