@@ -25,14 +25,22 @@ void UpdateVisibleBlocks(ContainerInstance& c) {
     // Inside a layout the rectangles are half-updated; whoever started the
     // layout updates the flags once it is done.
     if (c.LayoutRunning) return;
-    // The flags of the blocks in view are exact when the view lies in the
-    // measured part, which every layout sees to; later blocks start beyond it.
-    MeasureTextsThrough(c, std::int64_t{c.ScrollY} + c.ClientHeight);
+    // The view runs along the container's orientation: a horizontal one
+    // places every block at the top and scrolls sideways. Its blocks are
+    // placed without measuring; in a vertical one the flags of the blocks in
+    // view are exact when the view lies in the measured part, which every
+    // layout sees to, and later blocks start beyond it.
+    const bool horizontal = c.Orientation == 1;
+    if (!horizontal) MeasureTextsThrough(c, std::int64_t{c.ScrollY} + c.ClientHeight);
 
     std::vector<int> entered;
     for (int i = 0; i < c.BlockCount(); ++i) {
         BlockRecord& b = c.Blocks[static_cast<std::size_t>(i)];
-        const int now = BlockInView(b.LayoutTop, b.LayoutHeight, c.ScrollY, c.ClientHeight) ? 1 : 0;
+        // A hidden block shows nothing, wherever its last layout put it.
+        const bool shown = !b.Hidden &&
+                           (horizontal ? BlockInView(b.LayoutLeft, b.LayoutWidth, c.ScrollX, c.ClientWidth)
+                                       : BlockInView(b.LayoutTop, b.LayoutHeight, c.ScrollY, c.ClientHeight));
+        const int now = shown ? 1 : 0;
         if (now && !b.InView) entered.push_back(i);
         b.InView = now;
     }

@@ -1,6 +1,7 @@
-// Visible-block tracking under Wine: strict edges, several blocks entering in
-// one update in index order, a block that leaves and returns, and the event
-// only when the author has named a subroutine in "[pnVisibleSub]".
+// Visible-block tracking under Wine: strict edges, hidden blocks never in
+// view, several blocks entering in one update in index order, a block that
+// leaves and returns, and the event only when the author has named a
+// subroutine in "[pnVisibleSub]".
 #include "container/scroll_position.h"
 #include "container/content_loading.h"
 #include "tests/container/container_fixture.h"
@@ -64,10 +65,10 @@ TEST(edges_are_strict) {
         ok(Flags(*box.c) == k.flags, "ScrollY %d: in view %s, expected %s", k.scrollY, Flags(*box.c).c_str(),
            k.flags);
     }
-    // Hidden blocks keep the rectangle of their last layout and are tested with it.
+    // A hidden block is never in view, wherever its last layout put it.
     box.block(4).Hidden = 1;
     pn::UpdateVisibleBlocks(*box.c);
-    ok(Flags(*box.c) == "000011", "hidden block: %s", Flags(*box.c).c_str());
+    ok(Flags(*box.c) == "000001", "hidden block: %s", Flags(*box.c).c_str());
 }
 
 TEST(events_in_index_order_and_again_on_return) {
