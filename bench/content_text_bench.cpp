@@ -1,6 +1,7 @@
 // Reading and writing content texts of 10 to 10,000 blocks of RichEdit-sized
 // RTF: the times, how they grow, the speed-up over the literal reader and the
 // reading speed against a plain memchr scan of the same text.
+#include "document/content_check.h"
 #include "document/content_text.h"
 #include "tests/support/literal_content_text.h"
 
@@ -91,7 +92,8 @@ int main() {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::printf("(glibc: freed memory kept in the heap, no mmap per call)\n");
 #endif
-    std::printf("%8s %12s %12s %12s %12s\n", "blocks", "text chars", "parse ms", "serialize ms", "parse/memchr");
+    std::printf("%8s %12s %12s %12s %12s %12s\n", "blocks", "text chars", "parse ms", "serialize ms", "parse/memchr",
+                "check ms");
     double parse1000 = 0, parse10000 = 0, ser1000 = 0, ser10000 = 0;
     std::wstring text1000;
     for (int count : {10, 100, 1000, 10000}) {
@@ -108,8 +110,10 @@ int main() {
         const double scan = SecondsPerCall([&] {
             g_sink = std::memchr(text.data(), 0xFF, text.size() * sizeof(wchar_t)) != nullptr;
         });
-        std::printf("%8d %12zu %12.3f %12.3f %11.1fx\n", count, text.size(), parse * 1e3, serialize * 1e3,
-                    parse / scan);
+        // The author's reasons are looked for once per load, beside the parse.
+        const double checked = SecondsPerCall([&] { g_sink = pn::CheckContentText(text).Items.size(); });
+        std::printf("%8d %12zu %12.3f %12.3f %11.1fx %12.3f\n", count, text.size(), parse * 1e3, serialize * 1e3,
+                    parse / scan, checked * 1e3);
         if (count == 1000) {
             parse1000 = parse, ser1000 = serialize;
             text1000 = text;

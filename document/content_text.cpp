@@ -221,6 +221,18 @@ constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
 }  // namespace
 
 static_assert(kKeyCount == 24, "BlockSectionReader keeps one flag per key");
+static_assert(kKeyCount == kContentKeyCount, "the key table and its count");
+
+std::wstring_view ContentKeyName(int key) { return key >= 0 && key < kKeyCount ? kKeyNames[key] : std::wstring_view(); }
+
+int ContentKeyIndex(std::wstring_view name, int guess) { return KeyIndex(name, guess); }
+
+long BlockHeaderNumber(std::wstring_view line, std::size_t* headerEnd) {
+    std::size_t end = 0;
+    const long number = HeaderNumberAt(line, 0, &end);
+    if (number >= 0 && headerEnd) *headerEnd = end;
+    return number;
+}
 
 // n consecutive headers of at least 8 characters each fit in the text, so a
 // larger number can never be among them.

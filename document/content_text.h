@@ -57,6 +57,18 @@ bool ContentLineEndsNormal(std::wstring_view text);
 // section cut out and the remaining sections renumbered from 0.
 std::wstring RemoveBlockSection(std::wstring_view serialized, int index);
 
+// The keys of a block section, in the order the writer emits them.
+constexpr int kContentKeyCount = 24;
+std::wstring_view ContentKeyName(int key);
+// The key's index in that order, -1 for no key (keys are case-sensitive).
+// `guess`, the index expected, is tried first.
+int ContentKeyIndex(std::wstring_view name, int guess = -1);
+
+// The number of the "<Block" n ">" header that `line` starts with (n in
+// decimal, without leading zeros), with *headerEnd just after its ">"; -1
+// when the line starts with no such header.
+long BlockHeaderNumber(std::wstring_view line, std::size_t* headerEnd);
+
 ColorRef ParseHexColor(std::wstring_view text);
 std::wstring ColorToHex(ColorRef color);
 

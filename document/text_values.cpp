@@ -49,6 +49,15 @@ std::int32_t ReadNumberOf(std::basic_string_view<Char> text) {
 std::int32_t ReadNumber(std::wstring_view text) { return ReadNumberOf(text); }
 std::int32_t ReadNumber(std::string_view text) { return ReadNumberOf(text); }
 
+bool HasNumber(std::wstring_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) ++i;
+    unsigned base = 10;
+    if (i < text.size() && (text[i] == L'$' || text[i] == L'%')) base = text[i++] == L'$' ? 16 : 2;
+    return i < text.size() && DigitValue(static_cast<unsigned>(text[i])) < static_cast<int>(base);
+}
+
 std::wstring_view TrimSpaces(std::wstring_view text) {
     const auto first = text.find_first_not_of(L' ');
     if (first == std::wstring_view::npos) return {};

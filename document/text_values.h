@@ -14,6 +14,9 @@ namespace pn {
 // other character. No digits give 0; the low 32 bits are the result.
 std::int32_t ReadNumber(std::wstring_view text);
 std::int32_t ReadNumber(std::string_view text);
+// Whether the rule above finds a digit in the text: "12px" and " -$1F" have
+// a number, "px", "$", "- 5" and the empty text none (they read as 0).
+bool HasNumber(std::wstring_view text);
 
 // Leading and trailing U+0020 removed; tabs and other white space stay.
 std::wstring_view TrimSpaces(std::wstring_view text);

@@ -1,5 +1,8 @@
 // The one-pass reader must read every text exactly as the literal reader
-// does: the same block count, the same records, the same single fields.
+// does: the same block count, the same records, the same single fields. The
+// reasons given for a text speak of the blocks the reader reads, by the
+// names it reads.
+#include "document/content_check.h"
 #include "document/content_text.h"
 #include "fuzz/fuzz_support.h"
 
@@ -23,8 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What content loading reads: the normalised text, without the reader's
     // own look for line ends.
     const std::wstring loaded = pn::NormalizeContentLineEnds(text);
+    const pn::BlockArray blocks = pn::ReadNormalContentBlocks(loaded);
     pnfuzz::ExpectSameBlocks("reading a normalised text differs from the literal reader", loaded,
-                             pnlit::ParseContentText(loaded), pn::ReadNormalContentBlocks(loaded));
+                             pnlit::ParseContentText(loaded), blocks);
+
+    const pn::ContentFindings found = pn::CheckContentText(text);
+    if (found.Items.size() > pn::kMaxContentFindings)
+        pnfuzz::Fail("more findings listed than the list holds", text, std::to_string(pn::kMaxContentFindings),
+                     std::to_string(found.Items.size()));
+    for (const pn::ContentFinding& f : found.Items) {
+        if (f.Block >= static_cast<int>(blocks.size()))
+            pnfuzz::Fail("a finding names a block the reader does not read", text,
+                         "below " + std::to_string(blocks.size()), std::to_string(f.Block));
+        if (f.Block >= 0 && f.Name != blocks[static_cast<std::size_t>(f.Block)].Name)
+            pnfuzz::Fail("a finding names its block otherwise than the reader", text,
+                         pnfuzz::Printable(blocks[static_cast<std::size_t>(f.Block)].Name), pnfuzz::Printable(f.Name));
+    }
 
     for (const wchar_t* section : kSections) {
         for (const wchar_t* key : kKeys) {

@@ -21,6 +21,21 @@ TEST(number_rule) {
     ok(pn::ReadNumber(std::string_view("  $7fffffff")) == 0x7FFFFFFF, "narrow text");
 }
 
+TEST(which_texts_have_a_number) {
+    struct Case {
+        const wchar_t* text;
+        bool expected;
+    } cases[] = {
+        {L"12px", true}, {L" -$1F", true}, {L"%1", true},  {L"\t+0", true}, {L"px", false},
+        {L"$", false},   {L"$G", false},   {L"%2", false}, {L"- 5", false}, {L"", false},
+    };
+    for (const auto& c : cases) {
+        const bool got = pn::HasNumber(c.text);
+        ok(got == c.expected, "HasNumber('%s') = %d, expected %d", pntest::Show(std::wstring(c.text)).c_str(), got,
+           c.expected);
+    }
+}
+
 TEST(trimming_keeps_tabs) {
     ok(pn::TrimSpaces(L"  a b  ") == L"a b", "spaces around");
     ok(pn::TrimSpaces(L"\ta\t ") == L"\ta\t", "tabs are kept");
