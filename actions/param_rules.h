@@ -5,7 +5,10 @@
 // with the system's locale-aware lower-casing).
 #pragma once
 
+#include "document/block_record.h"
+
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +26,25 @@ std::int32_t ScrollbarModeFromKeyword(std::wstring_view keyword);
 std::int32_t ScrollbarSizeFromText(std::wstring_view text);
 // The gap parameter (trimmed text): empty gives 8; limited to 0 ... 200.
 std::int32_t BlockGapFromText(std::wstring_view text);
+
+// Why a parameter reads otherwise than its author wrote it, in the author's
+// words, for the trace (host/reasons.h); empty when it reads as written.
+// `typed` is the parameter trimmed, `keyword` the same lower-cased.
+std::wstring OrientationReason(std::wstring_view keyword, std::wstring_view typed);
+std::wstring ScrollbarModeReason(std::wstring_view keyword, std::wstring_view typed);
+// A number parameter brought into lo ... hi: `what` names it, `zero` says
+// what 0 means there (may be empty). An empty text reads as written.
+std::wstring NumberReason(std::wstring_view what, std::wstring_view text, std::int32_t lo, std::int32_t hi,
+                          std::wstring_view zero);
+// pnShowHideBlock's third parameter: "hide" hides, anything else shows.
+std::wstring ShowHideReason(std::wstring_view keyword, std::wstring_view typed);
+// How a block text chose its block, when that was not by its exact name or
+// a valid index (FindBlockIndex's rule); `untaken` says what happens when no
+// block is chosen.
+std::wstring BlockChoiceReason(const BlockArray& blocks, std::wstring_view text, std::wstring_view untaken);
+// One pnSetScrollPos parameter: a word of neither axis, or one of the other
+// axis, reads as 0; a number beyond 0 ... limit is held there.
+std::wstring ScrollWordReason(bool vertical, std::wstring_view keyword, std::wstring_view typed, std::int32_t limit);
 
 // What navigation knows of a block: where it starts along the container's
 // orientation and whether it is hidden.

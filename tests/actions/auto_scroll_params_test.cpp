@@ -88,3 +88,77 @@ TEST(flags_and_pause_length) {
            static_cast<int>(ms), static_cast<int>(c.pauseMs));
     }
 }
+
+TEST(reasons_for_the_scroll_parameters) {
+    using pntest::Case;
+    const Case<std::wstring, std::wstring> speeds[] = {
+        {"in range", L"1.5", L""},
+        {"word", L"fast", L"speed \"fast\" is not a number: taken as 0.1"},
+        {"empty", L"", L"speed \"\" is not a number: taken as 0.1"},
+        {"NaN", L"NaN", L"speed \"NaN\" is not a number: taken as 0.1"},
+        {"zero", L"0", L"speed \"0\" is below 0.1: taken as 0.1"},
+        {"above", L"12", L"speed \"12\" is above 7.0: taken as 7.0"},
+        {"comma", L"1,5", L"speed \"1,5\" is read up to its comma: a decimal is written with a point (1.5)"},
+    };
+    check_cases(speeds, [](const std::wstring& t) { return pn::SpeedReason(t); });
+
+    const Case<std::tuple<std::wstring, std::wstring, bool>, std::wstring> directions[] = {
+        {"down, vertical", {L"down", L"Down", false}, L""},
+        {"right, horizontal", {L"right", L"Right", true}, L""},
+        {"empty", {L"", L"", false}, L""},
+        {"right, vertical",
+         {L"right", L"Right", false},
+         L"direction \"Right\" in a vertical container: the scroll runs down"},
+        {"left",
+         {L"left", L"Left", false},
+         L"direction \"Left\" is neither \"Down\" nor \"Right\": the scroll runs forward, down"},
+        {"up, horizontal",
+         {L"up", L"Up", true},
+         L"direction \"Up\" is neither \"Down\" nor \"Right\": the scroll runs forward, right"},
+    };
+    check_cases(directions, [](const std::wstring& k, const std::wstring& t, bool horizontal) {
+        return pn::DirectionReason(k, t, horizontal);
+    });
+
+    ok(pn::FlagReason(L"loop", L"yes", L"no loop") == L"loop \"yes\" is not a number: read as 0, no loop" &&
+           pn::FlagReason(L"loop", L"1", L"no loop").empty() && pn::FlagReason(L"loop", L"", L"no loop").empty(),
+       "flag reasons");
+    ok(pn::PauseLengthReason(L"-100") == L"pause length \"-100\" is below 0: taken as 0" &&
+           pn::PauseLengthReason(L"long") == L"pause length \"long\" is not a number: read as 0, no pauses" &&
+           pn::PauseLengthReason(L"3000").empty(),
+       "pause length reasons: '%s'", pntest::Show(pn::PauseLengthReason(L"-100")).c_str());
+}
+
+TEST(reasons_for_the_pause_list_and_options) {
+    pn::BlockArray blocks(3);
+    blocks[0].Name = L"Intro";
+    blocks[1].Name = L"Middle";
+    blocks[2].Name = L"Logo";
+    const auto joined = [](const std::vector<std::wstring>& lines) {
+        std::wstring all;
+        for (const std::wstring& l : lines) all += (all.empty() ? L"" : L"|") + l;
+        return all;
+    };
+    using pntest::Case;
+    const Case<std::wstring, std::wstring> lists[] = {
+        {"names and an index", L"Intro, 2,Middle", L""},
+        {"empty list", L"", L""},
+        {"misspelt", L"Intor",
+         L"pause block: no block is named \"Intor\", and a text without a number reads as index 0: block 0 "
+         L"\"Intro\" is taken instead"},
+        {"beyond the last", L"Logo,9",
+         L"pause block: no block is named \"9\", and 9 is no block's index (0 to 2): no pause there"},
+        {"empty entry", L"Intro,,Logo",
+         L"pause blocks \"Intro,,Logo\" hold an empty entry, which ends the list: \"Logo\" after it is not read"},
+        {"trailing comma", L"Intro,", L""},
+    };
+    check_cases(lists, [&](const std::wstring& t) { return joined(pn::PauseListReasons(t, blocks)); });
+    ok(pn::PauseListReasons(L"Intor", {}).empty(), "a container without blocks gives reasons");
+
+    const Case<std::wstring, std::wstring> options[] = {
+        {"known words", L"hover, Focus ,MOTION", L""},
+        {"unknown", L"hovr, focus, blink", L"hovr|blink"},
+        {"empty entries", L" , ,", L""},
+    };
+    check_cases(options, [&](const std::wstring& t) { return joined(pn::UnknownAutoScrollOptions(t)); });
+}

@@ -2,6 +2,7 @@
 // lookup by name or number, and navigation targets.
 #include "actions/param_rules.h"
 #include "document/block_record.h"
+#include "tests/support/case_table.h"
 #include "tests/support/check.h"
 
 #include <climits>
@@ -100,4 +101,95 @@ TEST(navigation_targets) {
     ok(pn::NextBlockTarget({}, 0) == -1 && pn::PrevBlockTarget({}, 0) == -1, "no blocks");
     ok(pn::NextBlockTarget(four, INT_MAX) == 0 && pn::PrevBlockTarget(four, INT_MIN) == 3,
        "extreme positions do not overflow");
+}
+
+TEST(reasons_for_parameters_read_otherwise) {
+    using pntest::Case;
+    using Typed = std::pair<std::wstring, std::wstring>;  // keyword, as typed
+    const Case<Typed, std::wstring> orientation[] = {
+        {"documented", {L"horizontal", L"Horizontal"}, L""},
+        {"empty", {L"", L""}, L""},
+        {"misspelt",
+         {L"horizonal", L"Horizonal"},
+         L"orientation \"Horizonal\" is neither \"Vertical\" nor \"Horizontal\": the container is vertical"},
+    };
+    check_cases(orientation, [](const std::wstring& k, const std::wstring& t) { return pn::OrientationReason(k, t); });
+    const Case<Typed, std::wstring> modes[] = {
+        {"both", {L"both", L"Both"}, L""},
+        {"misspelt",
+         {L"vertcal", L"Vertcal"},
+         L"scroll bars \"Vertcal\" is none of \"None\", \"Horizontal\", \"Vertical\", \"Both\": read as \"Vertical\""},
+    };
+    check_cases(modes, [](const std::wstring& k, const std::wstring& t) { return pn::ScrollbarModeReason(k, t); });
+    const Case<Typed, std::wstring> shows[] = {
+        {"hide", {L"hide", L"HIDE"}, L""},
+        {"show", {L"show", L"Show"}, L""},
+        {"other", {L"hid", L"Hid"}, L"\"Hid\" is neither \"Show\" nor \"Hide\": the block is shown"},
+    };
+    check_cases(shows, [](const std::wstring& k, const std::wstring& t) { return pn::ShowHideReason(k, t); });
+
+    const Case<std::wstring, std::wstring> widths[] = {
+        {"in range", L"17", L""},
+        {"empty", L"", L""},
+        {"with a unit", L"12px", L""},
+        {"word", L"wide", L"scroll-bar width \"wide\" is not a number: read as 0, the system's width"},
+        {"above", L"500", L"scroll-bar width \"500\" is above 100: taken as 100"},
+        {"below", L"-5", L"scroll-bar width \"-5\" is below 0: taken as 0"},
+    };
+    check_cases(widths, [](const std::wstring& t) {
+        return pn::NumberReason(L"scroll-bar width", t, 0, 100, L"the system's width");
+    });
+}
+
+TEST(reasons_for_blocks_and_positions) {
+    pn::BlockArray blocks(3);
+    blocks[0].Name = L"Intro";
+    blocks[1].Name = L"2";
+    blocks[2].Name = L"Logo";
+    using pntest::Case;
+    const Case<std::wstring, std::wstring> choices[] = {
+        {"exact name", L"Logo", L""},
+        {"a name that is a number", L"2", L""},
+        {"index", L"1", L""},
+        {"misspelt acts on block 0", L"Lgo",
+         L"no block is named \"Lgo\", and a text without a number reads as index 0: block 0 \"Intro\" is taken "
+         L"instead"},
+        {"trailing space", L"Logo ",
+         L"no block is named \"Logo \", and a text without a number reads as index 0: block 0 \"Intro\" is taken "
+         L"instead"},
+        {"beyond the last", L"7", L"no block is named \"7\", and 7 is no block's index (0 to 2): nothing is done"},
+        {"negative", L"-1", L"no block is named \"-1\", and -1 is no block's index (0 to 2): nothing is done"},
+    };
+    check_cases(choices,
+                [&blocks](const std::wstring& t) { return pn::BlockChoiceReason(blocks, t, L"nothing is done"); });
+    ok(pn::BlockChoiceReason({}, L"A", L"nothing is done") ==
+           L"no block is named \"A\" (the container has no blocks): nothing is done",
+       "no blocks: '%s'", Show(pn::BlockChoiceReason({}, L"A", L"nothing is done")).c_str());
+
+    const Case<std::tuple<bool, std::wstring, std::int32_t>, std::wstring> positions[] = {
+        {"vertical word", {true, L"pagedown", 500}, L""},
+        {"number in range", {true, L"120", 500}, L""},
+        {"empty", {false, L"", 0}, L""},
+        {"unknown word",
+         {true, L"middle", 500},
+         L"vertical position \"middle\" is no number and none of top, bottom, up, down, pageup, pagedown: read as 0, "
+         L"the top"},
+        {"other axis's word",
+         {true, L"left", 500},
+         L"vertical position \"left\" is a word of the horizontal position: read as 0, the top"},
+        {"horizontal, vertical word",
+         {false, L"down", 500},
+         L"horizontal position \"down\" is a word of the vertical position: read as 0, the left end"},
+        {"beyond the end",
+         {true, L"5000", 954},
+         L"vertical position \"5000\" is beyond the end, 954: the view goes to 954"},
+        {"no scrolling this way",
+         {false, L"100", 0},
+         L"horizontal position \"100\" is beyond the end, 0: the view goes to 0 (the content fits: it does not "
+         L"scroll this way)"},
+        {"negative", {true, L"-50", 500}, L"vertical position \"-50\" is below 0: the view goes to 0"},
+    };
+    check_cases(positions, [](bool vertical, const std::wstring& k, std::int32_t limit) {
+        return pn::ScrollWordReason(vertical, k, k, limit);
+    });
 }
