@@ -5,6 +5,8 @@
 #include "container/window_names.h"
 #include "document/block_record.h"
 #include "document/text_values.h"
+#include "host/module_state.h"
+#include "host/reasons.h"
 
 namespace pn {
 
@@ -25,13 +27,30 @@ HWND RectangleForName(const std::wstring& name) {
     return wnd && IsWindow(wnd) ? wnd : nullptr;
 }
 
+HWND NamedRectangle(const std::wstring& name) {
+    HWND rect = RectangleForName(name);
+    if (!rect) GiveReason(L"the page has no object of this name: nothing is done");
+    return rect;
+}
+
+bool ActionsAllowed() {
+    if (Module().ActionsEnabled) return true;
+    GiveReason(
+        L"actions that make containers or start scrolling are stopped by the host (its message 2, until "
+        L"its message 1): nothing is done");
+    return false;
+}
+
 NamedContainer ContainerForName(const std::wstring& name) {
     NamedContainer found;
-    found.rect = RectangleForName(name);
-    if (found.rect) found.record = InstanceOf(found.rect);
+    found.rect = NamedRectangle(name);
+    if (!found.rect) return found;
+    found.record = InstanceOf(found.rect);
     // Only pnCreateContainer, pnEditBlocks and pnDestroyAll may touch a stale
     // record (to replace or end it); for every other action it is no container.
     if (found.record && IsStaleRecord(*found.record, found.rect)) found.record = nullptr;
+    if (!found.record)
+        GiveReason(L"the rectangle has no container (pnCreateContainer or pnEditBlocks makes one): nothing is done");
     return found;
 }
 

@@ -22,8 +22,17 @@ std::wstring ParamKeyword(ParamArray params, int index);
 // no window function is ever applied to it.
 HWND RectangleForName(const std::wstring& name);
 
+// RectangleForName for an action that needs the rectangle: when there is
+// none, the action's reason says so.
+HWND NamedRectangle(const std::wstring& name);
+
+// Whether actions that create containers or start scrolling may run (the
+// host's message 2 stops them until its message 1); the reason when not.
+bool ActionsAllowed();
+
 // The rectangle the host knows by `name`, and the live container on it (a
-// stale record counts as none).
+// stale record counts as none). When either is missing, the action's reason
+// says which.
 struct NamedContainer {
     HWND rect = nullptr;
     ContainerInstance* record = nullptr;

@@ -1,6 +1,7 @@
 #include "actions/container_actions.h"
 
 #include "actions/action_params.h"
+#include "actions/load_reasons.h"
 #include "actions/param_rules.h"
 #include "container/content_loading.h"
 #include "container/failure_trace.h"
@@ -11,6 +12,7 @@
 #include "container/window_names.h"
 #include "document/content_text.h"
 #include "host/module_state.h"
+#include "host/reasons.h"
 #include "host/trace.h"
 
 #include <cstdint>
@@ -61,6 +63,8 @@ bool PrepareEditedContent(ParamArray params, PreparedContent& content) {
                                       ? L"out of memory for a content of " + ToDecimal(characters) + L" characters"
                                       : std::wstring(L"out of memory for the content parameter");
         TraceFailure(L"pnEditBlocks", what.c_str(), ERROR_NOT_ENOUGH_MEMORY);
+        CountAsReason(L"pnEditBlocks failed: " + what + L", error=" + ToDecimal(ERROR_NOT_ENOUGH_MEMORY) +
+                      L": the container keeps what it showed");
     } catch (const std::bad_alloc&) {
     }
     return false;
@@ -71,16 +75,28 @@ HWND TopWindowOf(HWND wnd) {
     return top ? top : wnd;
 }
 
+// What the creation parameters are read as, where that is not what was written.
+void GiveCreationReasons(ParamArray params) {
+    for (const std::wstring& reason : {
+             OrientationReason(ParamKeyword(params, 1), ParamTrimmed(params, 1)),
+             ScrollbarModeReason(ParamKeyword(params, 2), ParamTrimmed(params, 2)),
+             NumberReason(L"scroll-bar width", ParamTrimmed(params, 3), 0, 100, L"the system's width"),
+             NumberReason(L"gap", ParamTrimmed(params, 4), 0, 200, L""),
+         })
+        GiveReasonIfAny(reason);
+}
+
 }  // namespace
 
 int pnCreateContainer(ParamArray params) {
-    if (!Module().ActionsEnabled) return 0;
+    if (!ActionsAllowed()) return 0;
     const std::wstring name = ParamText(params, 0);
     TraceCreateParameter(params, name);
-    HWND rect = RectangleForName(name);
+    HWND rect = NamedRectangle(name);
     if (!rect) return 0;
     const std::int32_t orientation = OrientationFromKeyword(ParamKeyword(params, 1));
     const std::int32_t mode = ScrollbarModeFromKeyword(ParamKeyword(params, 2));
+    GiveCreationReasons(params);
 
     RetireRecord(InstanceOf(rect), rect);
     ContainerInstance* c = CreateContainerInstance(rect, L"");
@@ -98,15 +114,17 @@ int pnCreateContainer(ParamArray params) {
 }
 
 int pnEditBlocks(ParamArray params) {
-    if (!Module().ActionsEnabled) return 0;
+    if (!ActionsAllowed()) return 0;
     const std::wstring name = ParamText(params, 0);
-    HWND rect = RectangleForName(name);
+    HWND rect = NamedRectangle(name);
     if (!rect) return 0;
 
     // Everything that grows with the content is made before the container is
     // touched: a content that does not fit leaves the old one showing.
     PreparedContent content;
     if (!PrepareEditedContent(params, content)) return 0;
+    // Checked once, here, as it loads: painting never looks at it again.
+    GiveContentReasons(content.Text, content.Blocks);
 
     ContainerInstance* c = InstanceOf(rect);
     if (c && IsStaleRecord(*c, rect)) {
@@ -128,8 +146,12 @@ int pnShowHideBlock(ParamArray params) {
     const NamedContainer found = ContainerForName(ParamText(params, 0));
     if (!found.rect || !found.record) return 0;
     ContainerInstance& c = *found.record;
-    const bool hide = ParamKeyword(params, 2) == L"hide";
-    const int index = ResolveBlockIndex(c, ParamText(params, 1));
+    const std::wstring word = ParamKeyword(params, 2);
+    const bool hide = word == L"hide";
+    const std::wstring block = ParamText(params, 1);
+    const int index = ResolveBlockIndex(c, block);
+    GiveReasonIfAny(BlockChoiceReason(c.Blocks, block, L"nothing is done"));
+    GiveReasonIfAny(ShowHideReason(word, ParamTrimmed(params, 2)));
     if (index < 0) return 1;
     c.Blocks[static_cast<std::size_t>(index)].Hidden = hide ? 1 : 0;
     LayoutContainer(c);
@@ -142,7 +164,9 @@ int pnShowHideBlock(ParamArray params) {
 int pnRemoveBlock(ParamArray params) {
     const NamedContainer found = ContainerForName(ParamText(params, 0));
     if (!found.rect || !found.record) return 0;
-    const int index = ResolveBlockIndex(*found.record, ParamText(params, 1));
+    const std::wstring block = ParamText(params, 1);
+    const int index = ResolveBlockIndex(*found.record, block);
+    GiveReasonIfAny(BlockChoiceReason(found.record->Blocks, block, L"nothing is done"));
     if (index >= 0) RemoveBlockAndReload(*found.record, index);
     return 1;
 }
@@ -153,14 +177,15 @@ int pnDestroyAll(ParamArray params) {
         DestroyAllContainers();
         return 1;
     }
-    HWND rect = RectangleForName(target);
+    HWND rect = NamedRectangle(target);
     if (!rect) return 0;
+    if (!InstanceOf(rect)) GiveReason(L"the rectangle has no container: nothing to destroy");
     RetireRecord(InstanceOf(rect), rect);
     return 1;
 }
 
 int pnHideHostWindow(ParamArray params) {
-    HWND rect = RectangleForName(ParamText(params, 0));
+    HWND rect = NamedRectangle(ParamText(params, 0));
     if (!rect) return 0;
     ShowWindow(TopWindowOf(rect), SW_HIDE);
     return 1;
@@ -168,7 +193,7 @@ int pnHideHostWindow(ParamArray params) {
 
 int pnShowHostWindow(ParamArray params) {
     const std::wstring name = ParamText(params, 0);
-    HWND rect = RectangleForName(name);
+    HWND rect = NamedRectangle(name);
     if (!rect) return 0;
     HWND top = TopWindowOf(rect);
     ShowWindow(top, SW_SHOW);

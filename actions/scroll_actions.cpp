@@ -6,6 +6,7 @@
 #include "container/registry.h"
 #include "container/scroll_position.h"
 #include "document/text_values.h"
+#include "host/reasons.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,13 @@ namespace {
 // pnGetScrollPos and pnSetScrollPos also reach a container by its name alone
 // when the host cannot resolve the rectangle.
 ContainerInstance* ContainerByLookup(const std::wstring& name) {
-    return FindContainer(RectangleForName(name), name);
+    HWND rect = RectangleForName(name);
+    ContainerInstance* c = FindContainer(rect, name);
+    if (!c)
+        GiveReason(
+            rect ? L"the rectangle has no container (pnCreateContainer or pnEditBlocks makes one): nothing is done"
+                 : L"the page has no object of this name, and no container was made for it: nothing is done");
+    return c;
 }
 
 bool IsHorizontal(const ContainerInstance& c) { return c.Orientation == 1; }
@@ -71,7 +78,11 @@ int Navigate(ParamArray params, Direction direction) {
         // estimate is all there is.
         if (c.MeasuredBlocks == measured) break;
     }
-    if (target >= 0) MoveToBlock(c, target);
+    if (target >= 0)
+        MoveToBlock(c, target);
+    else
+        GiveReason(c.Blocks.empty() ? L"the container has no blocks: there is nothing to go to"
+                                    : L"every block is hidden: there is nothing to go to");
     return 1;
 }
 
@@ -107,10 +118,18 @@ int pnSetScrollPos(ParamArray params) {
     ContainerInstance* c = ContainerByLookup(ParamText(params, 0));
     // Setting a position moves windows, which a record whose page the host
     // has closed no longer has.
-    if (!c || !IsContainerAlive(*c)) return 0;
-    const std::optional<std::int64_t> vertical = SetScrollTarget(*c, ScrollAxis::Vertical, ParamKeyword(params, 1));
-    const std::optional<std::int64_t> horizontal =
-        SetScrollTarget(*c, ScrollAxis::Horizontal, ParamKeyword(params, 2));
+    if (!c) return 0;
+    if (!IsContainerAlive(*c)) {
+        GiveReason(L"the container's windows are gone (the host destroyed them): nothing is done");
+        return 0;
+    }
+    const std::wstring verticalWord = ParamKeyword(params, 1), horizontalWord = ParamKeyword(params, 2);
+    const std::optional<std::int64_t> vertical = SetScrollTarget(*c, ScrollAxis::Vertical, verticalWord);
+    const std::optional<std::int64_t> horizontal = SetScrollTarget(*c, ScrollAxis::Horizontal, horizontalWord);
+    GiveReasonIfAny(
+        ScrollWordReason(true, verticalWord, ParamTrimmed(params, 1), ScriptLimit(*c, ScrollAxis::Vertical)));
+    GiveReasonIfAny(
+        ScrollWordReason(false, horizontalWord, ParamTrimmed(params, 2), ScriptLimit(*c, ScrollAxis::Horizontal)));
     ScrollTo(*c, vertical, horizontal);
     return 1;
 }
@@ -123,9 +142,17 @@ int pnPaneloraGoToBlock(ParamArray params) {
     const NamedContainer found = ContainerForName(ParamText(params, 0));
     if (!found.rect || !found.record) return 0;
     const std::wstring text = ParamTrimmed(params, 1);
-    if (text.empty()) return 0;
+    if (text.empty()) {
+        GiveReason(L"the block parameter is empty: nothing is done");
+        return 0;
+    }
     const int index = ResolveBlockIndex(*found.record, text);
+    GiveReasonIfAny(BlockChoiceReason(found.record->Blocks, text, L"nothing is done"));
     if (index < 0) return 0;
+    const BlockRecord& b = found.record->Blocks[static_cast<std::size_t>(index)];
+    if (b.Hidden)
+        GiveReason(L"block " + ToDecimal(index) + L" \"" + b.Name +
+                   L"\" is hidden: the view goes to where the block was last laid out");
     MoveToBlock(*found.record, index);
     return 1;
 }

@@ -61,7 +61,12 @@ TEST(failures_return_0_and_change_nothing) {
         const int got = p.Exec(c.id, c.params);
         ok(got == c.expected, "%s: result %d, expected %d", c.name, got, c.expected);
         ok(!Record(bare) && GetWindow(bare, GW_CHILD) == nullptr, "%s: the bare rectangle got a container", c.name);
-        ok_calls(c.name, pntest::CallsNotStartingWith(p.h.calls, {"Interface"}), {});
+        // Each failure's reason asks once whether the author wants it in
+        // "[pnLastError]"; unset, nothing is written. Showing the window of
+        // a rectangle without a container is no slip and asks nothing.
+        const pntest::CallLog asked = c.id == pn::kShowHostWindow ? pntest::CallLog{}
+                                                                  : pntest::CallLog{"GetVar [pnDiagnostics]"};
+        ok_calls(c.name, pntest::CallsNotStartingWith(p.h.calls, {"Interface"}), asked);
     }
     ok(IsWindowVisible(p.h.page()), "a failed action hid the page");
 
