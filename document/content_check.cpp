@@ -480,10 +480,12 @@ std::wstring DescribeFinding(const ContentFinding& f) {
 
 std::vector<PictureUse> PicturesOf(const BlockArray& blocks, std::size_t limit, std::size_t* more) {
     std::vector<PictureUse> uses;
-    std::unordered_map<std::wstring, std::size_t> at;
+    // Keyed by the blocks' own paths: a content of thousands of pictures
+    // copies only the few it lists.
+    std::unordered_map<std::wstring_view, std::size_t> at;
     std::size_t beyond = 0;
     const auto use = [&](const std::wstring& path, int block, const wchar_t* key) {
-        const auto [it, fresh] = at.emplace(path, uses.size());
+        const auto [it, fresh] = at.emplace(std::wstring_view(path), uses.size());
         if (!fresh) {
             if (it->second < uses.size()) ++uses[it->second].Uses;
             return;
