@@ -123,10 +123,8 @@ void GivePictureReasons(const BlockArray& blocks) {
     for (const PictureUse& use : PicturesOf(blocks, kCheckedPictures, &more))
         GiveReasonIfAny(PictureReason(blocks, use));
     if (more)
-        GiveReason(ToDecimal(static_cast<std::int64_t>(more)) +
-                   L" more picture files are not looked at as the content "
-                   L"loads (the first " +
-                   ToDecimal(kCheckedPictures) + L" are)");
+        GiveReason(ToDecimal(static_cast<std::int64_t>(more)) + L" more picture files are not looked at as the " +
+                   L"content loads (the first " + ToDecimal(kCheckedPictures) + L" are)");
 }
 
 void GiveLinkReasons(const BlockArray& blocks) {

@@ -332,3 +332,28 @@ TEST(last_error_is_emptied_by_the_next_action_without_a_reason) {
     ok(p.Exec(pn::kSetScrollPos, {"A", "middle", ""}) == 1, "the slip returned 0");
     ok_calls("\"yes\"", pntest::CallsNotStartingWith(p.h.calls, {"Interface"}), {"GetVar [pnDiagnostics]"});
 }
+
+TEST(each_picture_file_is_looked_at_once) {
+    Page p;
+    if (!p.ready) return;
+    pntest::DebugOutput out(p.h.module());
+    p.h.AddRectangle("A", 10, 10, 300, 200);
+    // Three blocks share the first file; then 69 files of one block each.
+    std::wstring text;
+    for (int i = 0; i < 72; ++i) {
+        const int file = i < 3 ? 0 : i - 2;
+        text += L"<Block" + std::to_wstring(i) + L">\nKind=1\nImgPath=C:\\pn_no_such_folder\\p" +
+                std::to_wstring(file) + L".png\n";
+    }
+    ok(p.Exec(pn::kEditBlocks, {"A", Content(text)}) == 1, "the load returned 0");
+    const std::vector<std::wstring> lines = Reasons(out);
+    ok(lines.size() == 65, "%zu reasons, expected 64 files and one line for the rest", lines.size());
+    const std::wstring first =
+        L"pnEditBlocks \"A\": block 0 \"Block0\": ImgPath \"C:\\pn_no_such_folder\\p0.png\" (named by 3 blocks): "
+        L"there is no such file: the picture is not drawn";
+    const std::wstring last =
+        L"pnEditBlocks \"A\": 6 more picture files are not looked at as the content loads "
+        L"(the first 64 are)";
+    ok(!lines.empty() && lines.front() == first, "first '%s'", lines.empty() ? "" : Show(lines.front()).c_str());
+    ok(!lines.empty() && lines.back() == last, "last '%s'", lines.empty() ? "" : Show(lines.back()).c_str());
+}
